@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/deps.sh
+orbisk_install_deps
+
+BUILD=${ORBISK_BUILD_DIR:-build}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$BUILD" --parallel "$(nproc)" --target orbisk
+exec "$BUILD/app/orbisk" "$@"
