@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark (or those whose names match $1).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/deps.sh
+orbisk_install_deps
+BUILD=${ORBISK_BENCH_BUILD_DIR:-build-bench}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORBISK_BUILD_BENCH=ON
+cmake --build "$BUILD" --parallel "$(nproc)"
+for b in "$BUILD"/bench/*/bench_*; do
+  [ -x "$b" ] || continue
+  case "$(basename "$b")" in *"${1:-}"*) "$b" ;; esac
+done

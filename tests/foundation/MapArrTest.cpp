@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/MapArr.h"
+
+namespace {
+
+// An item with its own equality (by name) and a nested array, like the SPC
+// records.
+struct Named {
+  std::string name;
+  int value = 0;
+  TFloats nested{2, 0, 2};
+  bool operator==(const Named &o) const { return name == o.name; }
+};
+
+// An item without equality: found only by identity.
+struct Plain {
+  int v = 0;
+};
+
+TMapArr<int> Ints(std::initializer_list<int> items, int cap = 5, int step = 5) {
+  TMapArr<int> a(cap, 0, step, 0);
+  for (int i : items) a.Add(i);
+  return a;
+}
+
+std::vector<int> Items(TMapArr<int> &a) {
+  std::vector<int> v;
+  for (TMapArrIter<int> it(a); it.More();) v.push_back(*it.Next());
+  return v;
+}
+
+}  // namespace
+
+TEST(MapArr, GrowsByStepKeepingOrder) {
+  TMapArr<int> a = Ints({1, 2, 3, 4, 5});
+  EXPECT_EQ(a.GetSize(), 5);
+  EXPECT_EQ(a.Add(6), 6);
+  EXPECT_EQ(a.GetSize(), 10);
+  EXPECT_EQ(Items(a), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST(MapArr, ZeroCapacityAndZeroStepGrowsByOne) {
+  TMapArr<int> a(0, 0, 0, 0);
+  EXPECT_EQ(a.Add(7), 1);
+  EXPECT_EQ(a.Add(8), 2);
+  EXPECT_EQ(a.GetSize(), 2);
+  EXPECT_EQ(Items(a), (std::vector<int>{7, 8}));
+}
+
+TEST(MapArr, FilledConstructorCountsEverySlot) {
+  TMapArr<int> a(4, 0, 2, 1);
+  EXPECT_EQ(a.GetCount(), 4);
+}
+
+TEST(MapArr, DeleteClosesTheGapAndRejectsBadIndices) {
+  struct Case {
+    int index;
+    int result;
+    std::vector<int> after;
+  } cases[] = {
+      {4, 4, {1, 2, 3, 4}},     // the last item
+      {0, 4, {2, 3, 4, 5}},     // the first item
+      {2, 4, {1, 2, 4, 5}},
+      {5, -1, {1, 2, 3, 4, 5}}, // count: no item
+      {-1, -1, {1, 2, 3, 4, 5}},
+  };
+  for (const Case &c : cases) {
+    TMapArr<int> a = Ints({1, 2, 3, 4, 5});
+    EXPECT_EQ(a.Delete(c.index), c.result) << c.index;
+    EXPECT_EQ(Items(a), c.after) << c.index;
+  }
+}
+
+TEST(MapArr, IndexBaseShiftsEveryIndex) {
+  TMapArr<int> a(3, 1, 3, 0);
+  a.Add(10);
+  a.Add(20);
+  EXPECT_EQ(*a.At(1), 10);
+  EXPECT_EQ(a.Find(20), 2);
+  EXPECT_EQ(a.Index(2), 1);
+  EXPECT_EQ(a.Delete(0), -1);
+  EXPECT_EQ(a.Delete(1), 1);
+  EXPECT_EQ(*a.At(1), 20);
+}
+
+TEST(MapArr, FindAndRemoveByValue) {
+  TMapArr<int> a = Ints({4, 7, 7, 9});
+  EXPECT_EQ(a.Find(7), 1);  // the first of two
+  EXPECT_EQ(a.Find(5), kMapArrNotFound);
+  EXPECT_EQ(a.Remove(5), 4);
+  EXPECT_EQ(a.Remove(7), 3);
+  EXPECT_EQ(Items(a), (std::vector<int>{4, 7, 9}));
+  TMapArr<int> empty(5, 0, 5, 0);
+  EXPECT_EQ(empty.Find(0), 2147483647);
+}
+
+TEST(MapArr, ClearKeepsShapeAndEmpties) {
+  TMapArr<int> a = Ints({1, 2, 3, 4, 5, 6}, 5, 5);
+  a.Clear();
+  EXPECT_EQ(a.GetCount(), 0);
+  EXPECT_EQ(a.GetSize(), 10);
+  EXPECT_EQ(a.GetStep(), 5);
+  EXPECT_EQ(a.Add(1), 1);
+}
+
+TEST(MapArr, CopiesOwnTheirItemsAndNestedArrays) {
+  TMapArr<Named> a(2, 0, 2, 0);
+  Named n;
+  n.name = "A";
+  n.nested.Add(1.5f);
+  a.Add(n);
+  TMapArr<Named> copy(a);
+  TMapArr<Named> assigned(1, 0, 1, 0);
+  assigned = a;
+  copy.At(0)->nested.Add(2.5f);
+  copy.At(0)->name = "B";
+  assigned.At(0)->nested.At(0)[0] = 9.0f;
+  EXPECT_EQ(a.At(0)->name, "A");
+  EXPECT_EQ(a.At(0)->nested.GetCount(), 1);
+  EXPECT_EQ(*a.At(0)->nested.At(0), 1.5f);
+  EXPECT_EQ(copy.GetSize(), 2);
+
+  a = a;  // self-assignment keeps the items
+  ASSERT_EQ(a.GetCount(), 1);
+  EXPECT_EQ(a.At(0)->name, "A");
+}
+
+TEST(MapArr, ItemsWithOwnEqualityCompareByIt) {
+  TMapArr<Named> a(2, 0, 2, 0);
+  Named x;
+  x.name = "cpk";
+  x.value = 1;
+  a.Add(x);
+  Named probe;
+  probe.name = "cpk";
+  probe.value = 2;
+  EXPECT_EQ(a.Find(probe), 0);
+}
+
+TEST(MapArr, ItemsWithoutEqualityCompareByIdentity) {
+  TMapArr<Plain> a(3, 0, 3, 0);
+  a.Add(Plain{1});
+  a.Add(Plain{1});
+  EXPECT_EQ(a.Find(*a.At(1)), 1);
+  Plain copy = *a.At(1);
+  EXPECT_EQ(a.Find(copy), kMapArrNotFound);
+  EXPECT_EQ(a.Remove(copy), 2);
+
+  TPoints3D pts(2, 0, 2, 0);
+  pts.Add(TPoint3D(1, 2, 3));
+  const TPoint3D same(1, 2, 3);
+  EXPECT_EQ(pts.Find(same), kMapArrNotFound);
+  EXPECT_EQ(pts.Find(*pts.At(0)), 0);
+}
+
+TEST(MapArr, IteratorWalksEveryItemOnceAndRewinds) {
+  TMapArr<int> empty(5, 0, 5, 0);
+  TMapArrIter<int> none(empty);
+  EXPECT_FALSE(none.More());
+
+  TMapArr<int> a = Ints({3, 1, 2});
+  TMapArrIter<int> it(a);
+  EXPECT_EQ(*it.Next(), 3);
+  it.Rewind();
+  EXPECT_EQ(Items(a), (std::vector<int>{3, 1, 2}));
+}
+
+TEST(MapArr, TypeArrayStartsEmptyAndCopies) {
+  TInts a(3, 0, 3);
+  EXPECT_EQ(a.GetCount(), 0);
+  a.Add(5);
+  TInts b = a;
+  b.Add(6);
+  EXPECT_EQ(a.GetCount(), 1);
+  EXPECT_EQ(b.GetCount(), 2);
+}
