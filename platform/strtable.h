@@ -2,6 +2,7 @@
 // built into the program from resources/strings. A missing id gives "".
 #pragma once
 
+#include <map>
 #include <string>
 
 enum tagLanguage { lgChinese, lgEnglish };
@@ -9,3 +10,8 @@ enum tagLanguage { lgChinese, lgEnglish };
 std::string LoadStr(int id);
 tagLanguage GetLanguage();
 void SetLanguage(tagLanguage lang);
+
+// Parses one table: lines "id<TAB>text", lines starting with '#' are
+// comments, \n \t \\ are escapes in the text. Lines that do not have this
+// form are skipped; the first line of an id counts.
+std::map<int, std::string> ParseStringTable(const char *text);
