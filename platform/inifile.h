@@ -35,6 +35,7 @@ public:
   // Written with 15 significant digits, '.' as the decimal point.
   bool WriteFloat(const std::string &section, const std::string &key, double value);
 
+  // True when the section holds a key (a bare "[name]" line does not count).
   bool SectionExists(const std::string &section) const;
   bool ValueExists(const std::string &section, const std::string &key) const;
   std::vector<std::string> ReadSections() const;

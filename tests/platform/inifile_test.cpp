@@ -53,10 +53,13 @@ TEST_F(IniTest, ReadsWindowsFileWithoutRegardToCase) {
 }
 
 TEST_F(IniTest, LfFileReadsAlike) {
-  dir.write("ORBISK.INI", "[A]\nx=1\ny = two\n");
+  dir.write("ORBISK.INI", "x=0\n[A]\nx=1\ny = two\nnot a key\n[Bare]\n");
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadInteger("a", "X", 0), 1);
   EXPECT_EQ(ini.ReadString("A", "y", ""), "two");
+  EXPECT_EQ(ini.ReadSection("A"), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "Bare"}));
+  EXPECT_FALSE(ini.SectionExists("Bare"));  // no keys in it
 }
 
 TEST_F(IniTest, BadNumbersReadAsDefault) {
