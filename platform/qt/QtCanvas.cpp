@@ -1,0 +1,248 @@
+#include "platform/qt/QtCanvas.h"
+
+#include <QFontMetrics>
+
+QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
+
+static TColor FromQColor(QRgb c) { return RGBColor(qRed(c), qGreen(c), qBlue(c)); }
+
+QImage ToQImage(const TBitmapView &b) {
+  if (b.width <= 0 || b.height <= 0 || !b.bits) return QImage();
+  if (b.bytesPerPixel == 1) {
+    QImage img(b.bits, b.width, b.height, b.stride, QImage::Format_Indexed8);
+    QList<QRgb> table(256);
+    for (int i = 0; i < 256; ++i)
+      table[i] = b.palette ? qRgb(ColorRed(b.palette[i]), ColorGreen(b.palette[i]),
+                                  ColorBlue(b.palette[i]))
+                           : qRgb(i, i, i);
+    img.setColorTable(table);
+    return img.convertToFormat(QImage::Format_RGB32);
+  }
+  if (b.bytesPerPixel == 3) {
+    // Blue, green, red in memory is Qt's BGR888.
+    QImage img(b.bits, b.width, b.height, b.stride, QImage::Format_BGR888);
+    return img.convertToFormat(QImage::Format_RGB32);
+  }
+  QImage img(b.bits, b.width, b.height, b.stride, QImage::Format_RGB32);
+  return img.copy();
+}
+
+TQtCanvas::TQtCanvas(QImage &image) : image_(&image) {}
+
+TQtCanvas::~TQtCanvas() = default;
+
+QPainter &TQtCanvas::P() {
+  if (!painter_) painter_ = std::make_unique<QPainter>(image_);
+  return *painter_;
+}
+
+void TQtCanvas::ApplyPen(QPainter &p, bool withBrush) {
+  QPen pen(ToQColor(Pen.Color));
+  pen.setWidth(Pen.Width);  // 0 is Qt's cosmetic one-pixel pen too
+  switch (Pen.Style) {
+    case psDash: pen.setStyle(Qt::DashLine); break;
+    case psDot: pen.setStyle(Qt::DotLine); break;
+    case psDashDot: pen.setStyle(Qt::DashDotLine); break;
+    case psDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+    case psClear: pen.setStyle(Qt::NoPen); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+  }
+  p.setPen(pen);
+  switch (Pen.Mode) {
+    case pmNotXor: p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination); break;
+    case pmXor: p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case pmNot: p.setCompositionMode(QPainter::RasterOp_NotDestination); break;
+    case pmMask: p.setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
+    case pmMerge: p.setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
+    default: p.setCompositionMode(QPainter::CompositionMode_SourceOver); break;
+  }
+  if (!withBrush || Brush.Style == bsClear) {
+    p.setBrush(Qt::NoBrush);
+    return;
+  }
+  Qt::BrushStyle bs = Qt::SolidPattern;
+  switch (Brush.Style) {
+    case bsHorizontal: bs = Qt::HorPattern; break;
+    case bsVertical: bs = Qt::VerPattern; break;
+    case bsFDiagonal: bs = Qt::FDiagPattern; break;
+    case bsBDiagonal: bs = Qt::BDiagPattern; break;
+    case bsCross: bs = Qt::CrossPattern; break;
+    case bsDiagCross: bs = Qt::DiagCrossPattern; break;
+    default: break;
+  }
+  p.setBrush(QBrush(ToQColor(Brush.Color), bs));
+}
+
+void TQtCanvas::LineTo(int x, int y) {
+  QPainter &p = P();
+  ApplyPen(p, false);
+  p.drawLine(PenPos.x, PenPos.y, x, y);
+  PenPos = mTPoint(x, y);
+}
+
+// The platform's rectangle and ellipse cover x1 .. x2 - 1.
+void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  QPainter &p = P();
+  ApplyPen(p, true);
+  p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+
+void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  QPainter &p = P();
+  ApplyPen(p, true);
+  p.drawEllipse(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+
+static QList<QPoint> Points(const mTPoint *points, int count) {
+  QList<QPoint> q;
+  q.reserve(count);
+  for (int i = 0; i < count; ++i) q.append(QPoint(points[i].x, points[i].y));
+  return q;
+}
+
+void TQtCanvas::Polygon(const mTPoint *points, int count) {
+  if (count <= 0) return;
+  QPainter &p = P();
+  ApplyPen(p, true);
+  const QList<QPoint> q = Points(points, count);
+  p.drawPolygon(q.data(), int(q.size()));
+}
+
+void TQtCanvas::Polyline(const mTPoint *points, int count) {
+  if (count <= 0) return;
+  QPainter &p = P();
+  ApplyPen(p, false);
+  const QList<QPoint> q = Points(points, count);
+  p.drawPolyline(q.data(), int(q.size()));
+  PenPos = points[count - 1];
+}
+
+void TQtCanvas::FillRect(const TRect &r) {
+  QPainter &p = P();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(Brush.Color));
+}
+
+void TQtCanvas::FrameRect(const TRect &r) {
+  QPainter &p = P();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setPen(QPen(ToQColor(Brush.Color), 0));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1);
+}
+
+static QFont ToQFont(const TCanvasFont &f) {
+  QFont font(QString::fromStdString(f.Name), f.Size);
+  font.setBold(f.Bold);
+  font.setItalic(f.Italic);
+  return font;
+}
+
+QPoint TQtCanvas::TextOrigin(int x, int y, const QString &text) {
+  QFontMetrics fm(ToQFont(Font));
+  const int w = fm.horizontalAdvance(text);
+  int px = x;
+  if ((TextAlign & TA_CENTER) == TA_CENTER)
+    px = x - w / 2;
+  else if (TextAlign & TA_RIGHT)
+    px = x - w;
+  int py = y + fm.ascent();  // top
+  if ((TextAlign & TA_BASELINE) == TA_BASELINE)
+    py = y;
+  else if (TextAlign & TA_BOTTOM)
+    py = y - fm.descent();
+  return QPoint(px, py);
+}
+
+void TQtCanvas::TextOut(int x, int y, const std::string &text) {
+  QPainter &p = P();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setFont(ToQFont(Font));
+  p.setPen(ToQColor(Font.Color));
+  const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  p.drawText(TextOrigin(x, y, s), s);
+}
+
+int TQtCanvas::TabbedTextOut(int x, int y, const char *text, int count, int tabCount,
+                             const int *tabStops, int tabOrigin) {
+  if (!text || count <= 0) return 0;
+  const QString s = QString::fromUtf8(text, count);
+  QFontMetrics fm(ToQFont(Font));
+  QPainter &p = P();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setFont(ToQFont(Font));
+  p.setPen(ToQColor(Font.Color));
+  // Tab stops: the given ones, then every 8 average character widths.
+  const int deflt = tabCount == 1 && tabStops ? tabStops[0] : 8 * fm.averageCharWidth();
+  int cx = x;
+  const QStringList parts = s.split('\t');
+  int stop = 0;
+  for (int i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      int next = 0;
+      if (tabCount > 1 && tabStops && stop < tabCount) {
+        next = tabOrigin + tabStops[stop++];
+      } else {
+        const int step = deflt > 0 ? deflt : 1;
+        next = tabOrigin + ((cx - tabOrigin) / step + 1) * step;
+      }
+      cx = next > cx ? next : cx;
+    }
+    p.drawText(QPoint(cx, y + fm.ascent()), parts[i]);
+    cx += fm.horizontalAdvance(parts[i]);
+  }
+  const int w = cx - x;
+  return (fm.height() << 16) | (w & 0xFFFF);
+}
+
+int TQtCanvas::TextWidth(const std::string &text) {
+  return QFontMetrics(ToQFont(Font)).horizontalAdvance(QString::fromStdString(text));
+}
+
+int TQtCanvas::TextHeight(const std::string &) { return QFontMetrics(ToQFont(Font)).height(); }
+
+void TQtCanvas::SetPixel(int x, int y, TColor c) {
+  painter_.reset();  // finish pending painting before touching pixels
+  if (image_->valid(x, y)) image_->setPixel(x, y, qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)));
+}
+
+TColor TQtCanvas::GetPixel(int x, int y) {
+  painter_.reset();
+  if (!image_->valid(x, y)) return clBlack;
+  return FromQColor(image_->pixel(x, y));
+}
+
+TRect TQtCanvas::ClipRect() { return TRect{0, 0, image_->width(), image_->height()}; }
+
+void TQtCanvas::DrawBitmap(int x, int y, const TBitmapView &bitmap) {
+  const QImage img = ToQImage(bitmap);
+  if (img.isNull()) return;
+  QPainter &p = P();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.drawImage(x, y, img);
+}
+
+void TQtCanvas::StretchDraw(const TRect &dst, const TBitmapView &bitmap) {
+  const QImage img = ToQImage(bitmap);
+  if (img.isNull()) return;
+  QPainter &p = P();
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.drawImage(QRect(dst.Left, dst.Top, dst.Width(), dst.Height()), img);
+}
+
+bool TQtCanvas::ReadPixels(const TRect &r, TRgbPixels &out) {
+  if (r.Width() <= 0 || r.Height() <= 0) return false;
+  painter_.reset();
+  out.Resize(r.Width(), r.Height());
+  for (int j = 0; j < r.Height(); ++j) {
+    std::uint8_t *row = out.bits.data() + static_cast<std::size_t>(j) * out.stride;
+    for (int i = 0; i < r.Width(); ++i) {
+      const int x = r.Left + i, y = r.Top + j;
+      const QRgb c = image_->valid(x, y) ? image_->pixel(x, y) : qRgb(0, 0, 0);
+      row[i * 3 + 0] = static_cast<std::uint8_t>(qBlue(c));
+      row[i * 3 + 1] = static_cast<std::uint8_t>(qGreen(c));
+      row[i * 3 + 2] = static_cast<std::uint8_t>(qRed(c));
+    }
+  }
+  return true;
+}

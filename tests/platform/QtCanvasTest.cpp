@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include "platform/qt/QtCanvas.h"
+
+namespace {
+int argc = 1;
+char arg0[] = "test";
+char *argv[] = {arg0, nullptr};
+}  // namespace
+
+TEST(QtCanvas, DrawsLinesShapesAndNotXor) {
+  QGuiApplication app(argc, argv);
+  QImage img(40, 30, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    TQtCanvas c(img);
+    c.Pen.Color = clRed;
+    c.Pen.Width = 0;
+    c.MoveTo(0, 5);
+    c.LineTo(39, 5);
+    c.Brush.Color = clBlue;
+    c.Rectangle(10, 10, 20, 20);
+    EXPECT_EQ(c.GetPixel(20, 5), clRed);
+    EXPECT_EQ(c.GetPixel(15, 15), clBlue);  // inside: the brush
+    EXPECT_EQ(c.GetPixel(10, 10), clRed);   // outline: the pen
+    EXPECT_EQ(c.GetPixel(20, 20), clWhite); // the right and bottom edges are excluded
+    // Not-xor twice restores the picture.
+    c.Pen.Mode = pmNotXor;
+    c.Pen.Color = clGreen;
+    c.MoveTo(0, 25);
+    c.LineTo(39, 25);
+    const TColor drawn = c.GetPixel(20, 25);
+    EXPECT_NE(drawn, clWhite);
+    c.MoveTo(0, 25);
+    c.LineTo(39, 25);
+    EXPECT_EQ(c.GetPixel(20, 25), clWhite);
+  }
+  // A grey bitmap drawn and read back.
+  const std::uint8_t grey[4] = {0, 100, 200, 0};
+  TQtCanvas c(img);
+  c.DrawBitmap(0, 0, TBitmapView{3, 1, 4, 1, grey, nullptr});
+  TRgbPixels px;
+  ASSERT_TRUE(c.ReadPixels(TRect{0, 0, 3, 1}, px));
+  EXPECT_EQ(px.bits[3], 100);
+  EXPECT_EQ(px.bits[6], 200);
+}
