@@ -2,6 +2,7 @@
 
 #include "machine/Com.h"
 #include "machine/PointsBuf.h"
+#include "machine/ReaderLine.h"
 #include "machine/readers/Readers.h"
 #include "platform/host.h"
 #include "platform/portio.h"
@@ -154,6 +155,7 @@ bool MachineConnectAxis(int axis) {
 }
 
 void MachineConnectAxes() {
+  ResetAllReaderLines();
   for (int axis = 0; axis < 3; ++axis) AxisPresent[axis] = MachineConnectAxis(axis);
 }
 
@@ -237,5 +239,5 @@ void MachineResetState() {
   CurFootSwitchKind = fsNone;
   MachinePollBusy = false;
   LengthUnitHook = nullptr;
-  AcuriteResetLines();
+  ResetAllReaderLines();
 }

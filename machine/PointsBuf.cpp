@@ -76,6 +76,15 @@ int Points3DBufPop(TPoint3D *p) {
   return 1;
 }
 
+int Points3DBufPop(float *x, float *y, float *z) {
+  TPoint3D q;
+  if (!x || !y || !z || !Points3DBuf.Pop(q)) return 2;
+  *x = q.x;
+  *y = q.y;
+  *z = q.z;
+  return 1;
+}
+
 void CancelLastPoint() {
   const int n = Points3DBuf.Count();
   if (n > 0) Points3DBuf.Delete(n - 1);

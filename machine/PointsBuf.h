@@ -51,6 +51,8 @@ void SetPositionAndTakePoint(float x, float y, float z);
 int Points3DBufCount();
 // 2 when the queue is empty (p untouched), else 1 and the first point.
 int Points3DBufPop(TPoint3D *p);
+// The same into three floats (written only when a point was taken).
+int Points3DBufPop(float *x, float *y, float *z);
 // Removes the last queued point, if any.
 void CancelLastPoint();
 unsigned char SetNewPointFlag(unsigned char b);

@@ -3,18 +3,34 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "machine/Com.h"
 #include "machine/MachineKind.h"
 #include "machine/PosBuf.h"
 #include "platform/host.h"
 
+namespace {
+std::vector<TReaderLine *> &Lines() {
+  static std::vector<TReaderLine *> lines;
+  return lines;
+}
+}  // namespace
+
 TReaderLine::TReaderLine(int capacity, int lineEnd, int timeLimitMs, int replyLimitMs)
     : buf_(static_cast<size_t>(capacity > 0 ? capacity : 1), '\0'),
       capacity_(capacity > 0 ? capacity : 1),
       lineEnd_(lineEnd),
       timeLimitMs_(timeLimitMs),
-      replyLimitMs_(replyLimitMs) {}
+      replyLimitMs_(replyLimitMs) {
+  Lines().push_back(this);
+}
+
+TReaderLine::~TReaderLine() { std::erase(Lines(), this); }
+
+void ResetAllReaderLines() {
+  for (TReaderLine *l : Lines()) l->Reset();
+}
 
 unsigned char TReaderLine::Take(TInputDevice &dev) { return dev.ReadChar(); }
 

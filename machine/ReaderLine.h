@@ -19,6 +19,9 @@ public:
   // again.
   explicit TReaderLine(int capacity, int lineEnd = leCR, int timeLimitMs = 600,
                        int replyLimitMs = 600);
+  ~TReaderLine();
+  TReaderLine(const TReaderLine &) = delete;
+  TReaderLine &operator=(const TReaderLine &) = delete;
 
   // One poll of the reader contract on a device: takes bytes until nothing is
   // waiting, the line is full or the time limit has passed; every completed
@@ -58,6 +61,10 @@ private:
   int replyLimitMs_;
   bool overflow_ = false;
 };
+
+// Drops the partial line of every reader (when the input is connected, a
+// line begun before belongs to nothing).
+void ResetAllReaderLines();
 
 // The standard decimal conversion in the C locale: leading white space, an
 // optional sign, digits with at most one point, an optional exponent; the

@@ -94,8 +94,3 @@ void AcuriteReadStatic() {
     TakeMachinePointAndNotify();
   });
 }
-
-void AcuriteResetLines() {
-  moveLine.Reset();
-  staticLine.Reset();
-}

@@ -7,5 +7,3 @@
 void AcuriteRequest();
 void AcuriteRead();
 void AcuriteReadStatic();
-// Resets the line state of the two readers (tests).
-void AcuriteResetLines();

@@ -148,6 +148,17 @@ TEST_F(Acurite, LostReplyIsAskedForAgainAfterTheLimit) {
   EXPECT_FLOAT_EQ(Machine().y, 1);
 }
 
+TEST_F(Acurite, ConnectingDropsALineBegunBefore) {
+  Select(ACURITE);
+  Feed("X 5");
+  MachinePoll();
+  MachineConnectAxes();
+  Feed("Y 1\r");
+  MachinePoll();
+  EXPECT_FLOAT_EQ(Machine().x, 0);
+  EXPECT_FLOAT_EQ(Machine().y, 1);
+}
+
 TEST_F(Acurite, RequestOnlyWithAnAxisPresent) {
   for (bool &a : AxisPresent) a = false;
   AcuriteRequest();

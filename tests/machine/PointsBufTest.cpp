@@ -29,6 +29,16 @@ TEST_F(PointsBufTest, EmptyQueuePopAndCancel) {
   EXPECT_EQ(Points3DBuf.Pop(q), 0);
 }
 
+TEST_F(PointsBufTest, PopIntoThreeFloats) {
+  float x = -1, y = -1, z = -1;
+  EXPECT_EQ(Points3DBufPop(&x, &y, &z), 2);
+  EXPECT_EQ(x, -1);
+  Points3DBuf.Add(TPoint3D(1, 2, 3));
+  EXPECT_EQ(Points3DBufPop(&x, &y, &z), 1);
+  EXPECT_FLOAT_EQ(y, 2);
+  EXPECT_EQ(Points3DBufCount(), 0);
+}
+
 TEST_F(PointsBufTest, FirstInFirstOutAndCancelLast) {
   for (int i = 1; i <= 3; ++i) SetPositionAndTakePoint(i, 10.0f * i, 0);
   CancelLastPoint();
