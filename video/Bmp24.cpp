@@ -1,0 +1,272 @@
+#include "video/Bmp24.h"
+
+#include <climits>
+#include <cstring>
+
+#include "platform/binstream.h"
+#include "video/Img.h"
+#include "video/RunLength.h"
+#include "video/SpreadFilter.h"
+
+TBmp24::~TBmp24() = default;
+
+int TBmp24::KeepLargestObject() {
+  PTImgObjects objects(*this, 4, INT_MAX);
+  objects.SortByArea();
+  Fill(0);
+  if (objects.GetCount() > 0) (*objects.At(0))->PaintRGB(this, kWhitePixel);
+  return 1;
+}
+
+namespace {
+
+template <class Better>
+void SpreadColour(TBmp24 &pic, int k, Better better) {
+  const int w = pic.GetWidth(), h = pic.GetHeight();
+  if (pic.IsEmpty() || k <= 0 || 2 * k >= w || 2 * k >= h) return;
+  std::vector<int> key(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  std::vector<TRGBPixel> colour(key.size());
+  TRGBPixel *const *rows = pic.Rows();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * w + x);
+      colour[i] = rows[y][x];
+      key[i] = RGBBrightness(rows[y][x]);
+    }
+  const std::vector<int> win = SpreadWinners(w, h, k, key, better);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int c = win[static_cast<std::size_t>(y * w + x)];
+      if (c >= 0) rows[y][x] = colour[static_cast<std::size_t>(c)];
+    }
+}
+
+bool CutCropRect(int pw, int ph, int &x, int &y, int &w, int &h) {
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (static_cast<long long>(y) + h - 1 >= ph) h = ph - y;
+  if (static_cast<long long>(x) + w - 1 >= pw) w = pw - x;
+  return w > 0 && h > 0;
+}
+
+}  // namespace
+
+void TBmp24::Dilate(int k) {
+  SpreadColour(*this, k, [](int a, int b) { return a > b; });
+}
+
+void TBmp24::Erode(int k) {
+  SpreadColour(*this, k, [](int a, int b) { return a < b; });
+}
+
+TRGBPixel TBmp24::GetPixelRGB(int x, int y) const { return Rows()[y][x]; }
+
+void TBmp24::SetPixelRGB(int x, int y, TRGBPixel color) { Rows()[y][x] = color; }
+
+void TBmp24::Invert() {
+  if (IsEmpty()) return;
+  TRGBPixel *const *rows = Rows();
+  for (int y = 0; y < GetHeight(); ++y)
+    for (int x = 0; x < width_; ++x) rows[y][x].Invert();
+}
+
+std::unique_ptr<TImgPic> TBmp24::Crop(int x, int y, int w, int h) {
+  if (IsEmpty() || !CutCropRect(width_, GetHeight(), x, y, w, h)) return nullptr;
+  auto out = std::make_unique<TBmp24>(w, h, -1);
+  if (out->IsEmpty()) return nullptr;
+  TRGBPixel *const *src = Rows();
+  TRGBPixel *const *dst = out->Rows();
+  for (int j = 0; j < h; ++j)
+    std::memcpy(static_cast<void *>(dst[j]), src[y + j] + x, static_cast<std::size_t>(w) * 3);
+  return out;
+}
+
+int TBmp24::MatchColorTo(TRGBPixel color, TImgPic *out) {
+  if (!out) return 0;
+  if (auto *rgb = dynamic_cast<TBmp24 *>(out)) return MatchColorToBmp24(color, rgb) ? 1 : 0;
+  if (auto *grey = dynamic_cast<TImg *>(out)) return MatchColorToImg(color, grey) ? 1 : 0;
+  return 0;
+}
+
+int TBmp24::BinarizeTo(int level, TImgPic *out, int) {
+  if (!out) return 0;
+  if (auto *rgb = dynamic_cast<TBmp24 *>(out)) return BinarizeToBmp24(level, rgb, 0) ? 1 : 0;
+  if (auto *grey = dynamic_cast<TImg *>(out)) return BinarizeToImg(level, grey, 0) ? 1 : 0;
+  return 0;
+}
+
+bool TBmp24::MatchColorToImg(TRGBPixel color, TImg *out) {
+  *out = ToImg();
+  out->Fill(0);
+  if (out->IsEmpty()) return true;
+  TRGBPixel *const *s = Rows();
+  unsigned char *const *d = out->Rows();
+  for (int y = 0; y < GetHeight(); ++y)
+    for (int x = 0; x < width_; ++x)
+      if (s[y][x] == color) d[y][x] = 255;
+  return true;
+}
+
+bool TBmp24::MatchColorToBmp24(TRGBPixel color, TBmp24 *out) {
+  const TBmp24 src(*this);  // out may be this picture
+  *out = src;
+  out->Fill(0);
+  if (out->IsEmpty()) return true;
+  TRGBPixel *const *s = src.Rows();
+  TRGBPixel *const *d = out->Rows();
+  for (int y = 0; y < src.GetHeight(); ++y)
+    for (int x = 0; x < src.GetWidth(); ++x)
+      if (s[y][x] == color) d[y][x] = kWhitePixel;
+  return true;
+}
+
+bool TBmp24::BinarizeToImg(int level, TImg *out, int border) {
+  *out = ToImg();
+  out->Fill(0);
+  if (out->IsEmpty()) return true;
+  const int w = width_, h = GetHeight();
+  TRGBPixel *const *s = Rows();
+  unsigned char *const *d = out->Rows();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool band = x < border || y < border || x >= w - border || y >= h - border;
+      d[y][x] = !band && RGBBrightness(s[y][x]) < level ? 255 : 0;
+    }
+  return true;
+}
+
+bool TBmp24::BinarizeToBmp24(int level, TBmp24 *out, int border) {
+  const TBmp24 src(*this);
+  *out = src;
+  out->Fill(0);
+  if (out->IsEmpty()) return true;
+  const int w = src.GetWidth(), h = src.GetHeight();
+  TRGBPixel *const *s = src.Rows();
+  TRGBPixel *const *d = out->Rows();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool band = x < border || y < border || x >= w - border || y >= h - border;
+      d[y][x] = !band && RGBBrightness(s[y][x]) < level ? kWhitePixel : kBlackPixel;
+    }
+  return true;
+}
+
+void TBmp24::GainOffset(double gain, int offset) {
+  if (IsEmpty()) return;
+  const double s = gain > 0 ? 1.0 : -1.0;
+  const double f0 = gain < 0 ? -gain : gain;
+  const double base = gain > 0 ? offset : 255 - offset;
+  auto channel = [&](int c, double f) {
+    const double v = base + c * s * f;
+    const int t = static_cast<int>(v);  // toward zero
+    return static_cast<std::uint8_t>(t < 0 ? 0 : t > 255 ? 255 : t);
+  };
+  TRGBPixel *const *rows = Rows();
+  for (int y = 0; y < GetHeight(); ++y)
+    for (int x = 0; x < width_; ++x) {
+      TRGBPixel &p = rows[y][x];
+      double f = f0;
+      for (int c : {int(p.red), int(p.green), int(p.blue)})
+        if (c != 0 && f > (255 - base) / c) f = (255 - base) / c;
+      p = TRGBPixel(channel(p.red, f), channel(p.green, f), channel(p.blue, f));
+    }
+}
+
+TBmp24 TBmp24::StretchCopy(int w, int h) const {
+  TBmp24 out(w, h, -1);
+  if (out.IsEmpty() || IsEmpty()) return out;
+  TBitmap from, to;
+  const_cast<TBmp24 *>(this)->ToBitmap(&from, 1);
+  out.ToBitmap(&to, 1);
+  if (from.Empty() || to.Empty()) return out;
+  StretchDib(*to.Handle(), TRect{0, 0, w, h}, *from.Handle(), TRect{0, 0, from.Width(), from.Height()});
+  out.FromBitmap(&to);
+  return out;
+}
+
+TImg TBmp24::ToImg() const {
+  TImg out(width_, GetHeight(), -1);
+  if (out.IsEmpty()) return out;
+  TRGBPixel *const *s = Rows();
+  unsigned char *const *d = out.Rows();
+  for (int y = 0; y < GetHeight(); ++y)
+    for (int x = 0; x < width_; ++x) d[y][x] = s[y][x].Gray();
+  return out;
+}
+
+TBmp24 &TBmp24::FromImg(const TImg &grey) {
+  const TImg src(grey);  // grey may be a picture this one owns
+  CreateWithHead(src.GetWidth(), src.GetHeight(), -1);
+  if (IsEmpty()) return *this;
+  unsigned char *const *s = src.Rows();
+  TRGBPixel *const *d = Rows();
+  for (int y = 0; y < GetHeight(); ++y)
+    for (int x = 0; x < width_; ++x) d[y][x] = TRGBPixel::FromGray(s[y][x]);
+  return *this;
+}
+
+TBmp24 TBmp24::ApplyMask(const TBmp24 &mask) const {
+  TBmp24 out(*this);
+  if (out.IsEmpty() || mask.IsEmpty()) return out;
+  const int w = std::min(width_, mask.GetWidth()), h = std::min(GetHeight(), mask.GetHeight());
+  TRGBPixel *const *m = mask.Rows();
+  TRGBPixel *const *d = out.Rows();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (m[y][x] == kBlackPixel) d[y][x] = kBlackPixel;
+  return out;
+}
+
+TBmp24 TBmp24::KeepColor(const TBmp24 &a, const TBmp24 &mask) { return a.ApplyMask(mask); }
+
+std::ostream &TBmp24::WriteStream(std::ostream &out, const TBmp24 &pic) {
+  const int w = pic.GetWidth(), h = pic.GetHeight();
+  if (w > 32767 || h > 32767) {
+    out.setstate(std::ios::badbit);
+    return out;
+  }
+  TBinWriter wr(out);
+  wr.I16(static_cast<std::int16_t>(-w));
+  wr.I16(static_cast<std::int16_t>(h));
+  if (pic.IsEmpty()) return out;
+  TRGBPixel *const *rows = pic.Rows();
+  for (int y = 0; y < h; ++y) wr.Bytes(rows[y], static_cast<std::size_t>(w) * 3);
+  return out;
+}
+
+std::istream &TBmp24::ReadStream(std::istream &in, TBmp24 &pic) {
+  int w = 0, h = 0;
+  if (!ReadPictureStreamHeader(in, w, h) || h < 0) {
+    in.setstate(std::ios::failbit);
+    return in;
+  }
+  const bool colour = w < 1;
+  const int aw = colour ? -w : w;
+  if (aw == 0 || h == 0) {
+    pic.CreateWithHead(0, 0, -1);
+    return in;
+  }
+  std::vector<std::uint8_t> bytes;
+  const std::uint64_t rowBytes = static_cast<std::uint64_t>(aw) * (colour ? 3 : 1);
+  if (!SanePictureSize(aw, h) || !ReadPictureStreamRows(in, rowBytes * h, bytes)) {
+    in.setstate(std::ios::failbit);
+    return in;
+  }
+  pic.CreateWithHead(aw, h, -1);
+  if (pic.IsEmpty()) {
+    in.setstate(std::ios::failbit);
+    return in;
+  }
+  TRGBPixel *const *rows = pic.Rows();
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t *src = bytes.data() + static_cast<std::size_t>(y) * rowBytes;
+    if (colour)
+      std::memcpy(static_cast<void *>(rows[y]), src, static_cast<std::size_t>(rowBytes));
+    else
+      for (int x = 0; x < aw; ++x) rows[y][x] = TRGBPixel::FromGray(src[x]);
+  }
+  return in;
+}
+
+std::ostream &operator<<(std::ostream &out, const TBmp24 &pic) { return TBmp24::WriteStream(out, pic); }
+std::istream &operator>>(std::istream &in, TBmp24 &pic) { return TBmp24::ReadStream(in, pic); }
