@@ -20,24 +20,36 @@ int TBmp24::KeepLargestObject() {
 
 namespace {
 
-template <class Better>
-void SpreadColour(TBmp24 &pic, int k, Better better) {
+// Colour spread by brightness. A centre's key is its brightness with its
+// place in scan order below it, ordered so that of equally bright centres
+// the first wins; the pixel itself takes the winner only when the winner is
+// strictly brighter (dilate) or darker (erode).
+void SpreadColour(TBmp24 &pic, int k, bool dilate) {
   const int w = pic.GetWidth(), h = pic.GetHeight();
   if (pic.IsEmpty() || k <= 0 || 2 * k >= w || 2 * k >= h) return;
-  std::vector<int> key(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  const long long n = static_cast<long long>(w) * h;
+  std::vector<long long> key(static_cast<std::size_t>(n));
   std::vector<TRGBPixel> colour(key.size());
   TRGBPixel *const *rows = pic.Rows();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y * w + x);
-      colour[i] = rows[y][x];
-      key[i] = RGBBrightness(rows[y][x]);
+      const long long i = static_cast<long long>(y) * w + x;
+      colour[static_cast<std::size_t>(i)] = rows[y][x];
+      const long long b = RGBBrightness(rows[y][x]);
+      key[static_cast<std::size_t>(i)] = (b << 32) | (dilate ? 0xFFFFFFFFLL - i : i);
     }
-  const std::vector<int> win = SpreadWinners(w, h, k, key, better);
+  const std::vector<long long> best =
+      dilate ? SpreadBest(w, h, k, key, [](long long a, long long b) { return a > b ? a : b; }, -1LL)
+             : SpreadBest(w, h, k, key, [](long long a, long long b) { return a < b ? a : b; }, -1LL);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const int c = win[static_cast<std::size_t>(y * w + x)];
-      if (c >= 0) rows[y][x] = colour[static_cast<std::size_t>(c)];
+      const long long c = best[static_cast<std::size_t>(static_cast<long long>(y) * w + x)];
+      if (c < 0) continue;
+      const long long low = c & 0xFFFFFFFFLL;
+      const long long i = dilate ? 0xFFFFFFFFLL - low : low;
+      const TRGBPixel &win = colour[static_cast<std::size_t>(i)];
+      const int bw = RGBBrightness(win), bp = RGBBrightness(rows[y][x]);
+      if (dilate ? bw > bp : bw < bp) rows[y][x] = win;
     }
 }
 
@@ -52,11 +64,11 @@ bool CutCropRect(int pw, int ph, int &x, int &y, int &w, int &h) {
 }  // namespace
 
 void TBmp24::Dilate(int k) {
-  SpreadColour(*this, k, [](int a, int b) { return a > b; });
+  SpreadColour(*this, k, true);
 }
 
 void TBmp24::Erode(int k) {
-  SpreadColour(*this, k, [](int a, int b) { return a < b; });
+  SpreadColour(*this, k, false);
 }
 
 TRGBPixel TBmp24::GetPixelRGB(int x, int y) const { return Rows()[y][x]; }
@@ -156,9 +168,12 @@ void TBmp24::GainOffset(double gain, int offset) {
   const double s = gain > 0 ? 1.0 : -1.0;
   const double f0 = gain < 0 ? -gain : gain;
   const double base = gain > 0 ? offset : 255 - offset;
+  // The factor's limit for a channel value c: (255 - base) / c.
+  double limit[256];
+  limit[0] = f0;  // a channel of 0 sets no limit
+  for (int c = 1; c < 256; ++c) limit[c] = (255 - base) / c;
   auto channel = [&](int c, double f) {
-    const double v = base + c * s * f;
-    const int t = static_cast<int>(v);  // toward zero
+    const int t = static_cast<int>(base + c * s * f);  // toward zero
     return static_cast<std::uint8_t>(t < 0 ? 0 : t > 255 ? 255 : t);
   };
   TRGBPixel *const *rows = Rows();
@@ -166,8 +181,9 @@ void TBmp24::GainOffset(double gain, int offset) {
     for (int x = 0; x < width_; ++x) {
       TRGBPixel &p = rows[y][x];
       double f = f0;
-      for (int c : {int(p.red), int(p.green), int(p.blue)})
-        if (c != 0 && f > (255 - base) / c) f = (255 - base) / c;
+      if (f > limit[p.red]) f = limit[p.red];
+      if (f > limit[p.green]) f = limit[p.green];
+      if (f > limit[p.blue]) f = limit[p.blue];
       p = TRGBPixel(channel(p.red, f), channel(p.green, f), channel(p.blue, f));
     }
 }
@@ -175,7 +191,7 @@ void TBmp24::GainOffset(double gain, int offset) {
 TBmp24 TBmp24::StretchCopy(int w, int h) const {
   TBmp24 out(w, h, -1);
   if (out.IsEmpty() || IsEmpty()) return out;
-  TBitmap from, to;
+  TDibBitmap from, to;
   const_cast<TBmp24 *>(this)->ToBitmap(&from, 1);
   out.ToBitmap(&to, 1);
   if (from.Empty() || to.Empty()) return out;

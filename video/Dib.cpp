@@ -87,11 +87,11 @@ TBitmapView TDib::View(std::vector<std::uint8_t> &scratch, std::array<TColor, 25
   return v;
 }
 
-TImage::~TImage() = default;
+TDibImage::~TDibImage() = default;
 
-void TBitmap::LoadFromFile(const std::string &fileName) { dib_ = LoadBmpFile(fileName); }
+void TDibBitmap::LoadFromFile(const std::string &fileName) { dib_ = LoadBmpFile(fileName); }
 
-void TBitmap::SaveToFile(const std::string &fileName) const {
+void TDibBitmap::SaveToFile(const std::string &fileName) const {
   if (!dib_) throw EPictureError("No picture to save to " + fileName);
   SaveBmpFile(fileName, *dib_);
 }

@@ -1,8 +1,9 @@
 // Device-independent bitmaps and the bitmap, picture and image objects that
 // pictures are exchanged through: a TDib is what a bitmap handle stands for
-// (header, palette, bits), a TBitmap holds one, a TPicture holds a bitmap and
-// a TImage (an image control of the user interface) shows a picture. The GUI
-// layer turns a TDib into a displayable image; nothing here draws on screen.
+// (header, palette, bits), a TDibBitmap holds one, a TDibPicture holds a
+// bitmap and a TDibImage (what an image control of the user interface offers)
+// shows a picture. The GUI layer turns a TDib into a displayable image
+// (video/gui/ImageQt.h); nothing here draws on screen.
 #pragma once
 
 #include <array>
@@ -88,12 +89,12 @@ public:
 // What a bitmap handle is: the owner of a DIB section.
 using TDibHandle = std::unique_ptr<TDib>;
 
-// The bitmap of the user-interface library: holds at most one DIB section.
-class TBitmap {
+// A bitmap as the user-interface library has one: at most one DIB section.
+class TDibBitmap {
 public:
-  TBitmap() = default;
-  TBitmap(const TBitmap &) = delete;
-  TBitmap &operator=(const TBitmap &) = delete;
+  TDibBitmap() = default;
+  TDibBitmap(const TDibBitmap &) = delete;
+  TDibBitmap &operator=(const TDibBitmap &) = delete;
 
   TDib *Handle() const { return dib_.get(); }
   // Takes the section (and its ownership); the old one is destroyed.
@@ -114,28 +115,28 @@ private:
 };
 
 // The picture of an image control: here always a bitmap.
-class TPicture {
+class TDibPicture {
 public:
-  TBitmap *Bitmap() { return &bitmap_; }
+  TDibBitmap *Bitmap() { return &bitmap_; }
 
 private:
-  TBitmap bitmap_;
+  TDibBitmap bitmap_;
 };
 
-// The image control of the user interface as pictures see it: a picture, a
-// canvas over it (when the control has one) and a repaint. The GUI layer
-// derives from it; the plain class only counts its repaints.
-class TImage {
+// An image control as pictures see it: a picture, a canvas over it (when the
+// control has one) and a repaint. A control of the GUI layer derives from it
+// or copies its bitmap; the plain class only counts its repaints.
+class TDibImage {
 public:
-  virtual ~TImage();
-  TPicture *Picture() { return &picture_; }
+  virtual ~TDibImage();
+  TDibPicture *Picture() { return &picture_; }
   virtual TCanvas *Canvas() { return nullptr; }
   virtual void Refresh() { ++refreshes; }
 
   int refreshes = 0;
 
 private:
-  TPicture picture_;
+  TDibPicture picture_;
 };
 
 // Nearest grey entry of the grey palette for a colour.

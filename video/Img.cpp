@@ -12,7 +12,7 @@
 #include "video/RunLength.h"
 #include "video/SpreadFilter.h"
 
-TImg::TImg(TImage *image) : TGrayPicture(0, 0, 0xFF) { FromImage(image); }
+TImg::TImg(TDibImage *image) : TGrayPicture(0, 0, 0xFF) { FromImage(image); }
 
 TImg::~TImg() = default;
 
@@ -45,38 +45,33 @@ int TImg::KeepLargestObject() {
 
 namespace {
 
-// The grey values of a picture, row by row.
-std::vector<int> GreyKeys(const TImg &img) {
-  const int w = img.GetWidth(), h = img.GetHeight();
-  std::vector<int> key(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  unsigned char *const *rows = img.Rows();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) key[static_cast<std::size_t>(y * w + x)] = rows[y][x];
-  return key;
-}
-
-template <class Better>
-void SpreadGrey(TImg &img, int k, Better better) {
+// Grey spread: the centres' maximum (dilate) or minimum (erode) over the
+// square, where it beats the pixel's own value.
+template <class Pick>
+void SpreadGrey(TImg &img, int k, Pick pick) {
   const int w = img.GetWidth(), h = img.GetHeight();
   if (img.IsEmpty() || k <= 0 || 2 * k >= w || 2 * k >= h) return;
-  const std::vector<int> key = GreyKeys(img);
-  const std::vector<int> win = SpreadWinners(w, h, k, key, better);
+  std::vector<unsigned char> key(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   unsigned char *const *rows = img.Rows();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int c = win[static_cast<std::size_t>(y * w + x)];
-      if (c >= 0) rows[y][x] = static_cast<unsigned char>(key[static_cast<std::size_t>(c)]);
-    }
+  for (int y = 0; y < h; ++y) std::memcpy(key.data() + static_cast<std::size_t>(y) * w, rows[y], static_cast<std::size_t>(w));
+  // A pixel no centre reaches keeps its value: "none" never wins the pick.
+  const unsigned char none = pick(0, 255) == 0 ? 255 : 0;
+  const std::vector<unsigned char> best = SpreadBest(w, h, k, key, pick, none);
+  for (int y = 0; y < h; ++y) {
+    unsigned char *r = rows[y];
+    const unsigned char *b = best.data() + static_cast<std::size_t>(y) * w;
+    for (int x = 0; x < w; ++x) r[x] = pick(r[x], b[x]);
+  }
 }
 
 }  // namespace
 
 void TImg::Dilate(int k) {
-  SpreadGrey(*this, k, [](int a, int b) { return a > b; });
+  SpreadGrey(*this, k, [](unsigned char a, unsigned char b) { return a > b ? a : b; });
 }
 
 void TImg::Erode(int k) {
-  SpreadGrey(*this, k, [](int a, int b) { return a < b; });
+  SpreadGrey(*this, k, [](unsigned char a, unsigned char b) { return a < b ? a : b; });
 }
 
 TRGBPixel TImg::GetPixelRGB(int x, int y) const { return TRGBPixel::FromGray(Rows()[y][x]); }
@@ -258,7 +253,7 @@ void TImg::SetHeader(const char *paletteFile) {
   if (paletteFile && head_.HasBlock()) head_.LoadPalette(paletteFile);
 }
 
-int TImg::DoFromBitmap(TBitmap *bitmap) {
+int TImg::DoFromBitmap(TDibBitmap *bitmap) {
   if (!bitmap || !bitmap->Handle()) return 0;
   TBmp24 colour;
   colour.FromHandle(bitmap->Handle());

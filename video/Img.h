@@ -21,7 +21,7 @@ public:
   TImg() : TGrayPicture(0, 0, 0xFF) {}
   TImg(int width, int height, int fill = -1) : TGrayPicture(width, height, fill) {}
   // The picture an image control shows (empty when it shows none).
-  explicit TImg(TImage *image);
+  explicit TImg(TDibImage *image);
   TImg(const TImg &) = default;
   TImg &operator=(const TImg &) = default;
   ~TImg() override;
@@ -72,7 +72,7 @@ public:
   static std::istream &ReadStream(std::istream &in, TImg &img);
 
 protected:
-  int DoFromBitmap(TBitmap *bitmap) override;
+  int DoFromBitmap(TDibBitmap *bitmap) override;
   int DoFromCanvas(TCanvas *canvas) override;
 };
 

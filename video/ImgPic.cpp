@@ -14,26 +14,26 @@ TImgPic::~TImgPic() = default;
 bool TImgPic::IsBottomUp() const { return false; }
 TDibHandle TImgPic::CreateDIBSection(int) { return nullptr; }
 
-void TImgPic::ToImage(TImage *image, int screen) {
+void TImgPic::ToImage(TDibImage *image, int screen) {
   if (!image) return;
   ToPicture(image->Picture(), screen);
   image->Refresh();
 }
 
-void TImgPic::ToPicture(TPicture *picture, int screen) {
+void TImgPic::ToPicture(TDibPicture *picture, int screen) {
   if (picture) DoToBitmap(picture->Bitmap(), screen);
 }
 
-void TImgPic::ToBitmap(TBitmap *bitmap, int screen) { DoToBitmap(bitmap, screen); }
+void TImgPic::ToBitmap(TDibBitmap *bitmap, int screen) { DoToBitmap(bitmap, screen); }
 void TImgPic::DrawTo(TCanvas *canvas, int x, int y) { DoDraw(canvas, x, y); }
 int TImgPic::FromHandle(const TDib *dib) { return DoFromHandle(dib); }
-int TImgPic::FromImage(TImage *image) { return image ? FromPicture(image->Picture()) : 0; }
-int TImgPic::FromPicture(TPicture *picture) { return picture ? FromBitmap(picture->Bitmap()) : 0; }
-int TImgPic::FromBitmap(TBitmap *bitmap) { return DoFromBitmap(bitmap); }
+int TImgPic::FromImage(TDibImage *image) { return image ? FromPicture(image->Picture()) : 0; }
+int TImgPic::FromPicture(TDibPicture *picture) { return picture ? FromBitmap(picture->Bitmap()) : 0; }
+int TImgPic::FromBitmap(TDibBitmap *bitmap) { return DoFromBitmap(bitmap); }
 int TImgPic::FromCanvas(TCanvas *canvas) { return DoFromCanvas(canvas); }
 
 int TImgPic::LoadFile(const std::string &fileName) {
-  TBitmap bitmap;
+  TDibBitmap bitmap;
   if (IsJpegFileName(fileName))
     bitmap.SetHandle(LoadJpegFile(fileName));
   else
@@ -45,7 +45,7 @@ namespace {
 
 // A bottom-up copy of a picture of the pixel type T, rows padded white.
 template <class T>
-bool BottomUpCopy(const TBmpImg<T> &pic, TBitmap &bitmap) {
+bool BottomUpCopy(const TBmpImg<T> &pic, TDibBitmap &bitmap) {
   const int w = pic.GetWidth(), h = pic.GetHeight();
   TBmpImg<T> copy(w, h, 0xFF);
   if (copy.IsEmpty()) return false;
@@ -63,7 +63,7 @@ bool BottomUpCopy(const TBmpImg<T> &pic, TBitmap &bitmap) {
 int TImgPic::SaveFile(const std::string &fileName) {
   if (fileName.empty()) return 0;
   if (GetWidth() <= 0 || GetHeight() <= 0) return 0;
-  TBitmap bitmap;
+  TDibBitmap bitmap;
   if (IsBottomUp()) {
     ToBitmap(&bitmap, 1);
   } else if (auto *colour = dynamic_cast<TColorPicture *>(this)) {
@@ -118,7 +118,7 @@ void TImgPic::SetPoints(const TRGBPoints &points) {
 
 void TImgPic::CopyRect(const TRect &dr, TImgPic *src, const TRect &sr) {
   if (!src) return;
-  TBitmap mine, theirs;
+  TDibBitmap mine, theirs;
   ToBitmap(&mine, 1);
   src->ToBitmap(&theirs, 1);
   if (mine.Empty() || theirs.Empty()) return;
@@ -129,7 +129,7 @@ void TImgPic::CopyRect(const TRect &dr, TImgPic *src, const TRect &sr) {
 void TImgPic::Stretch(int width, int height) {
   if (width == GetWidth() && height == GetHeight()) return;
   if (width <= 0 || height <= 0) return;
-  TBitmap from, to;
+  TDibBitmap from, to;
   ToBitmap(&from, 1);
   std::unique_ptr<TImgPic> fresh;
   if (dynamic_cast<TColorPicture *>(this))
@@ -163,7 +163,7 @@ int TImgPic::GetHeight() const { return 0; }
 void TImgPic::SetWidth(int) {}
 void TImgPic::SetHeight(int) {}
 
-void TImgPic::DoToBitmap(TBitmap *bitmap, int screen) {
+void TImgPic::DoToBitmap(TDibBitmap *bitmap, int screen) {
   if (!bitmap) return;
   AssignBitmapHandle(CreateDIBSection(screen), bitmap);
 }
@@ -175,7 +175,7 @@ void TImgPic::DoDraw(TCanvas *canvas, int x, int y) {
 
 int TImgPic::DoFromHandle(const TDib *) { return 0; }
 
-int TImgPic::DoFromBitmap(TBitmap *bitmap) { return bitmap ? DoFromHandle(bitmap->Handle()) : 0; }
+int TImgPic::DoFromBitmap(TDibBitmap *bitmap) { return bitmap ? DoFromHandle(bitmap->Handle()) : 0; }
 
 int TImgPic::DoFromCanvas(TCanvas *canvas) {
   if (!canvas) return 0;
@@ -201,7 +201,7 @@ TDibHandle CreateDIBSection24(int width, int height, std::uint8_t **bits) {
   return dib;
 }
 
-int AssignBitmapHandle(TDibHandle dib, TBitmap *bitmap) {
+int AssignBitmapHandle(TDibHandle dib, TDibBitmap *bitmap) {
   if (!dib || !bitmap) return 0;
   bitmap->SetHandle(std::move(dib));
   return 1;

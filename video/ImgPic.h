@@ -28,17 +28,17 @@ public:
 
   // Showing: the picture into an image control (which then repaints), into
   // a picture or a bitmap. An empty picture leaves the target unchanged.
-  virtual void ToImage(TImage *image, int screen = 0);
-  virtual void ToPicture(TPicture *picture, int screen = 0);
-  virtual void ToBitmap(TBitmap *bitmap, int screen = 0);
+  virtual void ToImage(TDibImage *image, int screen = 0);
+  virtual void ToPicture(TDibPicture *picture, int screen = 0);
+  virtual void ToBitmap(TDibBitmap *bitmap, int screen = 0);
   // Draws the picture on the canvas with its top-left corner at (x, y).
   virtual void DrawTo(TCanvas *canvas, int x, int y);
 
   // Filling: 1 on success, 0 when there was nothing to take.
   virtual int FromHandle(const TDib *dib);
-  virtual int FromImage(TImage *image);
-  virtual int FromPicture(TPicture *picture);
-  virtual int FromBitmap(TBitmap *bitmap);
+  virtual int FromImage(TDibImage *image);
+  virtual int FromPicture(TDibPicture *picture);
+  virtual int FromBitmap(TDibBitmap *bitmap);
   virtual int FromCanvas(TCanvas *canvas);
 
   virtual int LoadFile(const std::string &fileName);
@@ -81,10 +81,10 @@ public:
   virtual void SetHeight(int height);
 
 protected:
-  virtual void DoToBitmap(TBitmap *bitmap, int screen);
+  virtual void DoToBitmap(TDibBitmap *bitmap, int screen);
   virtual void DoDraw(TCanvas *canvas, int x, int y);
   virtual int DoFromHandle(const TDib *dib);
-  virtual int DoFromBitmap(TBitmap *bitmap);
+  virtual int DoFromBitmap(TDibBitmap *bitmap);
   virtual int DoFromCanvas(TCanvas *canvas);
 };
 
@@ -92,7 +92,7 @@ protected:
 // bits receives the address of its pixels when given.
 TDibHandle CreateDIBSection24(int width, int height, std::uint8_t **bits = nullptr);
 // The bitmap takes the section; 0 when either is missing.
-int AssignBitmapHandle(TDibHandle dib, TBitmap *bitmap);
+int AssignBitmapHandle(TDibHandle dib, TDibBitmap *bitmap);
 // Draws the section on the canvas at (x, y), then lets it go; 0 when either
 // is missing.
 int DrawBitmapHandle(TDibHandle dib, TCanvas *canvas, int x, int y);

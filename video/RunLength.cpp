@@ -267,6 +267,6 @@ void DrawCrossMark(TCanvas *canvas, int x, int y) {
   canvas->LineTo(x, static_cast<int>(y + 0.5 + 5));
 }
 
-void DrawCrossMark(TImage *image, int x, int y) {
+void DrawCrossMark(TDibImage *image, int x, int y) {
   if (image) DrawCrossMark(image->Canvas(), x, y);
 }

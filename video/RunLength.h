@@ -13,7 +13,7 @@
 class TImg;
 class TBmp24;
 class TImgPic;
-class TImage;
+class TDibImage;
 
 // One run of set pixels on row y, from column x0 to column x1 (x0 <= x1).
 struct TRunLength {
@@ -103,4 +103,4 @@ private:
 
 // A cross of half-size 5 pixels at (x, y) with the canvas's current pen.
 void DrawCrossMark(TCanvas *canvas, int x, int y);
-void DrawCrossMark(TImage *image, int x, int y);
+void DrawCrossMark(TDibImage *image, int x, int y);

@@ -25,7 +25,7 @@ TEST(ImgPic, SameFileExtLooksAtTheFileNameOnly) {
 TEST(ImgPic, LoadFileChoosesTheDecoderByExtension) {
   TTempDir dir;
   const TBmp24 src = ColourPicture(8, 4, [](int x, int y) { return TRGBPixel(30 * x, 60 * y, 90); });
-  TBitmap bmp;
+  TDibBitmap bmp;
   const_cast<TBmp24 &>(src).ToBitmap(&bmp);
   const std::string jpeg = EncodeJpeg(*bmp.Handle());
   const std::string bitmap = EncodeBmp(*bmp.Handle());
@@ -132,11 +132,11 @@ TEST(ImgPic, LinePointsFollowTheLineWalk) {
 }
 
 TEST(ImgPic, ShowingAPictureInAnImage) {
-  TImage image;
+  TDibImage image;
   TImg img = GreyPicture(8, 2, [](int x, int) { return x; });
   img.ToImage(&image);
   EXPECT_EQ(image.refreshes, 1);
-  TBitmap *bmp = image.Picture()->Bitmap();
+  TDibBitmap *bmp = image.Picture()->Bitmap();
   ASSERT_FALSE(bmp->Empty());
   EXPECT_EQ(bmp->Width(), 8);
   EXPECT_EQ(bmp->Handle()->Pixel(3, 1), TRGBPixel(3, 3, 3));

@@ -139,7 +139,7 @@ TEST(BmpImg, RowsAreTheWidthRoundedUpToFour) {
   TGrayPicture p(5, 3, 0);
   EXPECT_EQ(p.GetWidth(), 5);
   EXPECT_EQ(p.GetStride(), 8);
-  TBitmap bmp;
+  TDibBitmap bmp;
   p.ToBitmap(&bmp);
   ASSERT_FALSE(bmp.Empty());
   EXPECT_EQ(bmp.Handle()->head.biWidth, 8);

@@ -174,6 +174,6 @@ TEST(CrossMark, TwoLinesOfHalfSizeFive) {
   EXPECT_EQ(lines[0].args, (std::vector<int>{95, 50, 105, 50}));
   EXPECT_EQ(moves[1].args, (std::vector<int>{100, 45}));
   EXPECT_EQ(lines[1].args, (std::vector<int>{100, 45, 100, 55}));
-  TImage noCanvas;
+  TDibImage noCanvas;
   DrawCrossMark(&noCanvas, 1, 1);  // an image without canvas draws nothing
 }
