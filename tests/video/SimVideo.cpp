@@ -15,8 +15,10 @@ TCanvas *TRecordWindow::BeginPaint() {
 void TRecordWindow::EndPaint() { ++ends; }
 
 std::atomic<int> TSimVideo::alive{0};
+std::atomic<int> TSimVideo::created{0};
 
-TSimVideo::TSimVideo(TVideoWindow *window, const char *name) : TBmpVideo(window, name) {
+TSimVideo::TSimVideo(TVideoWindow *window, const char *name)
+    : TBmpVideo(window, name), serial(++created) {
   ++alive;
 }
 
@@ -57,6 +59,7 @@ int TSimVideo::Close() {
 
 void TSimVideo::CheckVideo() {
   ++checks;
+  if (onCheck) onCheck();
   TBmpVideo::CheckVideo();
 }
 
@@ -91,4 +94,53 @@ int TSimVideo::SaveToFile(const char *file) {
   TRgbPixels still;
   if (!file || !CopyFrame(still)) return 0;
   return SaveFrameFile(file, still) ? 1 : 0;
+}
+
+int TSimVideo::SetChannel(int channel) {
+  calls.push_back("SetChannel");
+  return TBmpVideo::SetChannel(channel);
+}
+void TSimVideo::SetInputSource(tagInputSource source) {
+  calls.push_back("SetInputSource");
+  TBmpVideo::SetInputSource(source);
+}
+void TSimVideo::SetColorFormat(tagColorFormat format) {
+  calls.push_back("SetColorFormat");
+  TBmpVideo::SetColorFormat(format);
+}
+bool TSimVideo::SetOverlay(bool on) {
+  calls.push_back("SetOverlay");
+  return TBmpVideo::SetOverlay(on);
+}
+bool TSimVideo::SetScaled(bool on) {
+  calls.push_back("SetScaled");
+  return TBmpVideo::SetScaled(on);
+}
+int TSimVideo::SetRate(int rate) {
+  calls.push_back("SetRate");
+  return TBmpVideo::SetRate(rate);
+}
+void TSimVideo::UpdateWindowSize() {
+  calls.push_back("UpdateWindowSize");
+  TBmpVideo::UpdateWindowSize();
+}
+bool TSimVideo::SetPreview(bool on) {
+  calls.push_back("SetPreview");
+  return TBmpVideo::SetPreview(on);
+}
+void TSimVideo::SetOverlayPen(int width, int style, TColor colour) {
+  calls.push_back("SetOverlayPen");
+  TBmpVideo::SetOverlayPen(width, style, colour);
+}
+void TSimVideo::SetOverlayPattern(int pattern) {
+  calls.push_back("SetOverlayPattern");
+  TBmpVideo::SetOverlayPattern(pattern);
+}
+void TSimVideo::SetOverlayCircle(int radius, int count) {
+  calls.push_back("SetOverlayCircle");
+  TBmpVideo::SetOverlayCircle(radius, count);
+}
+void TSimVideo::SetOverlayCenter(int x, int y) {
+  calls.push_back("SetOverlayCenter");
+  TBmpVideo::SetOverlayCenter(x, y);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,6 +39,18 @@ public:
   int SetupSource() override;
   void GrabImage(TRgbPixels *image) override;
   int SaveToFile(const char *file) override;
+  int SetChannel(int channel) override;
+  void SetInputSource(tagInputSource source) override;
+  void SetColorFormat(tagColorFormat format) override;
+  bool SetOverlay(bool on) override;
+  bool SetScaled(bool on) override;
+  int SetRate(int rate) override;
+  void UpdateWindowSize() override;
+  bool SetPreview(bool on) override;
+  void SetOverlayPen(int width, int style, TColor colour) override;
+  void SetOverlayPattern(int pattern) override;
+  void SetOverlayCircle(int radius, int count) override;
+  void SetOverlayCenter(int x, int y) override;
 
   // The column of the bar in the current frame.
   int barX = 0;
@@ -46,8 +59,13 @@ public:
   std::atomic<bool> destroyed{false};
   // The operations called, in order.
   std::vector<std::string> calls;
+  // Runs inside every refresh (on the thread that refreshes).
+  std::function<void()> onCheck;
+  // Numbered in order of creation.
+  int serial;
   // Every simulated driver alive, for tests that look at the panel's driver.
   static std::atomic<int> alive;
+  static std::atomic<int> created;
 
 private:
   void Draw();

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <memory>
+
+#include "tests/support/RecorderHost.h"
+#include "tests/video/QtApp.h"
+#include "tests/video/SimVideo.h"
+#include "video/VideoCap.h"
+#include "video/VideoFactory.h"
+#include "video/Videoproc.h"
+#include "video/gui/RatioSetDlg.h"
+#include "video/gui/SensityDlg.h"
+#include "video/gui/VideoSetupDlg.h"
+#include "video/gui/VideoVCL.h"
+
+namespace {
+
+class Dialogs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    TestApp();
+    Videoproc::Restart(2);
+    previous = SetVideoFactory([this](tagCardKind, TVideoWindow *w, const std::string &, int) {
+      ++made;
+      return new TSimVideo(w);
+    });
+    panel = std::make_unique<TVideoVCL>();
+  }
+  void TearDown() override {
+    panel.reset();
+    SetVideoFactory(previous);
+    Videoproc::Restart(2);
+  }
+  TRecorderHost host;
+  TVideoFactory previous;
+  int made = 0;
+  std::unique_ptr<TVideoVCL> panel;
+};
+
+// The user picks entry i of a combo box.
+void Pick(QComboBox *c, int i) {
+  c->setCurrentIndex(i);
+  emit c->activated(i);
+}
+
+// The user types a text into an edit and leaves it.
+void Type(QLineEdit *e, const QString &text) {
+  e->setText(text);
+  emit e->editingFinished();
+}
+
+}  // namespace
+
+TEST_F(Dialogs, SetupDialogCarriesItsControls) {
+  TVideoSetupDlg dlg;
+  EXPECT_EQ(dlg.windowTitle(), "影像介面卡設定");
+  EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+  const std::pair<const char *, const char *> texts[] = {
+      {"BitBtn1", "解析度"}, {"BitBtn2", "來源"}, {"BitBtn3", "顯示"}, {"BitBtn5", "壓縮"}};
+  for (auto [name, text] : texts) {
+    auto *b = dlg.findChild<QPushButton *>(name);
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_EQ(b->text(), text);
+  }
+  EXPECT_EQ(dlg.findChild<QCheckBox *>("chkConnected")->text(), "連線");
+  EXPECT_EQ(dlg.findChild<QCheckBox *>("chkScaled")->text(), "自動縮放");
+  EXPECT_TRUE(dlg.chkOverlay->isHidden());
+  EXPECT_TRUE(dlg.edtRate->isHidden());
+  EXPECT_EQ(dlg.Label1->text(), "影像介面卡");
+  ASSERT_EQ(dlg.cmbCard->count(), 5);
+  EXPECT_EQ(dlg.cmbCard->itemText(0), "Korvel Video for Windows");
+  EXPECT_EQ(dlg.cmbCard->itemText(4), "Korvel Draxen1");
+}
+
+TEST_F(Dialogs, ChoosingACardListsItsDriverWithoutReconnecting) {
+  TVideoSetupDlg::DriverDescription = [](int i, std::string &name, std::string &version) {
+    if (i != 0 && i != 2) return false;
+    name = "Cam";
+    version = " (uvcvideo 6.1.0)";
+    return true;
+  };
+  panel->Index = 2;
+  panel->SetConnected(true);
+  TVideoSetupDlg dlg;
+  dlg.SetVideo(panel.get());
+  EXPECT_TRUE(dlg.chkConnected->isChecked());
+  ASSERT_EQ(dlg.cmbDriver->count(), 2);
+  EXPECT_EQ(dlg.cmbDriver->itemText(0), "Cam (uvcvideo 6.1.0)[0]");
+  EXPECT_TRUE(dlg.cmbDriver->itemText(1).endsWith("[2]"));
+  EXPECT_EQ(dlg.cmbDriver->currentIndex(), 1);
+  EXPECT_TRUE(dlg.BitBtn2->isEnabled());
+
+  Pick(dlg.cmbCard, ckTEKCARD);
+  EXPECT_EQ(panel->Card, ckTEKCARD);
+  ASSERT_EQ(dlg.cmbDriver->count(), 1);
+  EXPECT_EQ(dlg.cmbDriver->itemText(0), "tekdci32.dll");
+  for (QPushButton *b : {dlg.BitBtn1, dlg.BitBtn2, dlg.BitBtn3, dlg.BitBtn5}) EXPECT_FALSE(b->isEnabled());
+  EXPECT_FALSE(dlg.chkPreview->isEnabled());
+  EXPECT_EQ(made, 1);  // not reconnected
+
+  Pick(dlg.cmbCard, ckIV400);
+  EXPECT_EQ(dlg.cmbDriver->itemText(0), "IV4DLLNT.DLL");
+  EXPECT_TRUE(dlg.BitBtn2->isEnabled());
+  EXPECT_FALSE(dlg.BitBtn1->isEnabled());
+  TVideoSetupDlg::DriverDescription = VideoCapDriverDescription;
+}
+
+TEST_F(Dialogs, SetupCheckBoxesActOnThePanel) {
+  TVideoSetupDlg dlg;
+  dlg.SetVideo(panel.get());
+  EXPECT_FALSE(dlg.chkConnected->isChecked());
+  dlg.chkConnected->click();
+  EXPECT_TRUE(panel->Connected);
+  ASSERT_NE(panel->GetVideo(), nullptr);
+  dlg.chkScaled->click();
+  EXPECT_TRUE(panel->GetVideo()->Scaled);
+  dlg.chkPreview->click();
+  EXPECT_FALSE(panel->Preview);
+  Type(dlg.edtRate, "15");
+  EXPECT_EQ(panel->Rate, 15);
+  Type(dlg.edtRate, "fast");
+  EXPECT_EQ(panel->Rate, 15);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_EQ(host.messages[0], "'fast' is not a valid integer value");
+  dlg.chkConnected->click();
+  EXPECT_FALSE(panel->Connected);
+}
+
+TEST_F(Dialogs, SensityDialogShowsAndEditsTheOverlay) {
+  TSensityDlg dlg;
+  EXPECT_EQ(dlg.windowTitle(), "游標感應設定");
+  EXPECT_EQ(dlg.GroupBox1->title(), "動態感應");
+  EXPECT_EQ(dlg.GroupBox2->title(), "檢查點");
+  EXPECT_EQ(dlg.Button1->text(), "比率設定");
+  EXPECT_EQ(dlg.cmbPattern->itemText(6), "XCross");
+  EXPECT_EQ(dlg.cmbFocus->itemText(1), "Variance");
+  EXPECT_EQ(dlg.trkSensity->maximum(), 255);
+  EXPECT_EQ(dlg.trkSensityNo->maximum(), 8);
+  EXPECT_NE(dlg.findChild<QCheckBox *>("CheckBox8"), nullptr);
+
+  Videoproc::SetSensity(44, 5);
+  Videoproc::SetSensityCount(4);
+  dlg.SetVideo(panel.get());
+  EXPECT_EQ(dlg.trkSensity->value(), 44);
+  EXPECT_EQ(dlg.lblSensityGray->text(), "44");
+  EXPECT_EQ(dlg.trkSensityLen->value(), 5);
+  EXPECT_EQ(dlg.trkSensityNo->value(), 4);
+  EXPECT_EQ(dlg.cmbnCir->currentIndex(), 2);  // three circles
+
+  // Disconnected: the sensing track bar only updates its label.
+  dlg.trkSensity->setValue(90);
+  EXPECT_EQ(dlg.lblSensityGray->text(), "90");
+  EXPECT_EQ(Videoproc::GetState().SensityGray, 44);
+  panel->SetConnected(true);
+  dlg.trkSensity->setValue(100);
+  EXPECT_EQ(Videoproc::GetState().SensityGray, 100);
+
+  dlg.CheckBox[2]->click();  // CheckBox3: the point above the centre
+  EXPECT_FALSE(Videoproc::GetState().Mask[3]);
+  EXPECT_TRUE(Videoproc::GetState().Mask[2]);
+  dlg.trkSensityNo->setValue(6);
+  EXPECT_EQ(Videoproc::GetState().SensityNo, 6);
+  dlg.trkWidth->setValue(3);
+  EXPECT_EQ(panel->OverlayPen.Width, 3);
+  EXPECT_EQ(Videoproc::GetState().PenWidth, 3);
+
+  dlg.ChooseColor = [](TColor &c) {
+    c = clBlue;
+    return true;
+  };
+  dlg.spdColor->click();
+  EXPECT_EQ(panel->OverlayPen.Color, clBlue);
+  EXPECT_EQ(Videoproc::GetState().PenColor, clBlue);
+
+  Pick(dlg.cmbPattern, opCIRCLE);
+  EXPECT_EQ(Videoproc::GetState().Pattern, opCIRCLE);
+  Pick(dlg.cmbnCir, 4);
+  EXPECT_EQ(Videoproc::GetState().nCir, 5);
+  Pick(dlg.cmbFocus, fkSobel);
+  EXPECT_EQ(panel->GetFocusKind(), fkSobel);
+  EXPECT_EQ(Videoproc::GetState().FocusKind, fkSobel);
+  EXPECT_EQ(host.Notices(), 0);
+
+  // A pattern name typed that is not in the list.
+  dlg.cmbPattern->setEditText("Star");
+  emit dlg.cmbPattern->lineEdit()->editingFinished();
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Pattern no error !");
+
+  dlg.show();
+  ASSERT_TRUE(dlg.isVisible());
+  dlg.BitBtn1->click();
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(Dialogs, AngleIsReducedIntoZeroToNinety) {
+  TSensityDlg dlg;
+  dlg.SetVideo(panel.get());
+  const std::pair<const char *, double> cases[] = {
+      {"100", 10.0}, {"-30", 60.0}, {"90", 0.0}, {"45.5", 45.5}, {"1e300", std::fmod(1e300, 90.0)}};
+  for (auto [text, angle] : cases) {
+    Type(dlg.edtAngle, text);
+    EXPECT_DOUBLE_EQ(panel->GetAngle(), angle) << text;
+  }
+  Type(dlg.edtAngle, "30");
+  Type(dlg.edtAngle, "");
+  EXPECT_EQ(panel->GetAngle(), 30.0);
+  EXPECT_EQ(host.Notices(), 0);
+  for (const char *bad : {"abc", "inf", "nan"}) {
+    host.ClearRecord();
+    Type(dlg.edtAngle, bad);
+    EXPECT_EQ(panel->GetAngle(), 30.0) << bad;
+    ASSERT_EQ(host.messages.size(), 1u) << bad;
+    EXPECT_NE(host.messages[0].find("is not a valid floating point value"), std::string::npos);
+  }
+}
+
+TEST_F(Dialogs, RatioEditsApplyAtOnce) {
+  TRatioSetDlg dlg;
+  EXPECT_EQ(dlg.windowTitle(), "Ratio Setup");
+  EXPECT_EQ(dlg.MaskEdit[0]->inputMask(), "#.####");
+  EXPECT_EQ(dlg.MaskEdit[0]->text().trimmed(), "1.00");
+  EXPECT_EQ(dlg.MaskEdit[2]->text().trimmed(), "0.8");
+  EXPECT_EQ(dlg.Label[9]->text(), "9");
+  EXPECT_EQ(Videoproc::GetState().CirRate[2], 0.8);
+  Type(dlg.MaskEdit[2], "0.75");
+  EXPECT_EQ(Videoproc::GetState().CirRate[2], 0.75);
+  Type(dlg.MaskEdit[9], "-");
+  EXPECT_EQ(Videoproc::GetState().CirRate[9], 0.1);
+  ASSERT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(Dialogs, PanelOpensItsDialogsOnce) {
+  QWidget owner;
+  auto *p = new TVideoVCL(&owner);
+  p->SetupSensity();
+  ASSERT_TRUE(SensityDlg);
+  TSensityDlg *first = SensityDlg;
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->GetVideo(), p);
+  p->SetupSensity();
+  EXPECT_EQ(SensityDlg.data(), first);
+  EXPECT_EQ(p->GetWorking(), false);
+}

@@ -1,0 +1,11 @@
+// The camera's own dialogs: its picture controls (the source dialog) and its
+// frame format.
+#pragma once
+
+class QWidget;
+class TVideoCap;
+
+// Installs the dialogs as the camera driver's dialog hook (once).
+void InstallVideoCapDialogs();
+// Shows dialog kind (0 source, 2 format) for the driver; 0 for the others.
+int ShowVideoCapDialog(TVideoCap &driver, int kind);
