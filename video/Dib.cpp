@@ -96,6 +96,31 @@ void TDibBitmap::SaveToFile(const std::string &fileName) const {
   SaveBmpFile(fileName, *dib_);
 }
 
+TDibHandle DibFromRgbPixels(const TRgbPixels &pixels) {
+  if (pixels.width <= 0 || pixels.height <= 0) return nullptr;
+  auto dib = std::make_unique<TDib>(pixels.width, -pixels.height, 24);
+  for (int y = 0; y < pixels.height; ++y)
+    std::memcpy(dib->Row(y), pixels.bits.data() + static_cast<std::size_t>(y) * pixels.stride,
+                static_cast<std::size_t>(pixels.width) * 3);
+  return dib;
+}
+
+TRgbPixels RgbPixelsOfDib(const TDib &dib) {
+  TRgbPixels out;
+  if (dib.Width() <= 0 || dib.Height() <= 0) return out;
+  out.Resize(dib.Width(), dib.Height());
+  for (int y = 0; y < out.height; ++y) {
+    std::uint8_t *d = out.bits.data() + static_cast<std::size_t>(y) * out.stride;
+    for (int x = 0; x < out.width; ++x, d += 3) {
+      const TRGBPixel c = dib.Pixel(x, y);
+      d[0] = c.blue;
+      d[1] = c.green;
+      d[2] = c.red;
+    }
+  }
+  return out;
+}
+
 namespace {
 
 // Maps colours into an 8-bit bitmap's palette, remembering what it found.

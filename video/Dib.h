@@ -144,6 +144,11 @@ inline std::uint8_t NearestGray(int r, int g, int b) {
   return static_cast<std::uint8_t>((r + g + b + 1) / 3);
 }
 
+// A 24-bit top-down DIB of canvas pixels, and the canvas pixels of a DIB
+// (24-bit, top-down rows), for handing pictures to and from the GUI.
+TDibHandle DibFromRgbPixels(const TRgbPixels &pixels);
+TRgbPixels RgbPixelsOfDib(const TDib &dib);
+
 // Converts src into dst's format and palette (dst keeps its header, size
 // and palette): colours into an 8-bit bitmap go to the nearest palette entry.
 // Rows beyond either bitmap are left alone; rows are matched from the top.
