@@ -2,15 +2,15 @@
 
 #include <cctype>
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 #include <jpeglib.h>
 
-#include "platform/binstream.h"
 #include "platform/files.h"
+#include "video/BmpFile.h"
+#include "video/Dib.h"
+#include "video/JpegFile.h"
 
 namespace {
 
@@ -32,68 +32,35 @@ void JpegNoMessage(j_common_ptr) {}
 
 }  // namespace
 
-bool SaveFrameBmp(const std::string &path, const TRgbPixels &p) {
+namespace {
+// The picture as a bitmap of the picture classes (24-bit, top-down).
+bool ToDib(const TRgbPixels &p, TDib &dib) {
   if (!Usable(p)) return false;
-  const std::uint32_t row = (static_cast<std::uint32_t>(p.width) * 3 + 3) & ~3u;
-  const std::uint32_t image = row * static_cast<std::uint32_t>(p.height);
-  std::ostringstream out;
-  TBinWriter w(out);
-  w.U8('B');
-  w.U8('M');
-  w.U32(54 + image);
-  w.U32(0);
-  w.U32(54);
-  w.U32(40);
-  w.I32(p.width);
-  w.I32(p.height);  // bottom-up
-  w.U16(1);
-  w.U16(24);
-  w.U32(0);
-  w.U32(image);
-  w.I32(3780);  // 96 dots per inch
-  w.I32(3780);
-  w.U32(0);
-  w.U32(0);
-  std::string pad(row - static_cast<std::uint32_t>(p.width) * 3, '\0');
-  for (int y = p.height - 1; y >= 0; --y) {
-    w.Bytes(p.bits.data() + static_cast<std::size_t>(y) * p.stride, static_cast<std::size_t>(p.width) * 3);
-    w.Bytes(pad.data(), pad.size());
-  }
-  return SafeWriteFile(path, out.str());
+  dib = TDib(p.width, -p.height, 24);
+  for (int y = 0; y < p.height; ++y)
+    std::memcpy(dib.Row(y), p.bits.data() + static_cast<std::size_t>(y) * p.stride,
+                static_cast<std::size_t>(p.width) * 3);
+  return true;
 }
 
-bool SaveFrameJpeg(const std::string &path, const TRgbPixels &p, int quality) {
-  if (!Usable(p)) return false;
-  jpeg_compress_struct c;
-  TJpegError err;
-  unsigned char *mem = nullptr;
-  unsigned long memSize = 0;
-  c.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = JpegErrorExit;
-  err.mgr.output_message = JpegNoMessage;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_compress(&c);
-    std::free(mem);
-    return false;
+template <class Encode>
+bool SaveEncoded(const std::string &path, const TRgbPixels &p, Encode encode) {
+  try {
+    TDib dib;
+    if (!ToDib(p, dib)) return false;
+    return SafeWriteFile(path, encode(dib));
+  } catch (const std::exception &) {
+    return false;  // out of memory or refused by the encoder
   }
-  jpeg_create_compress(&c);
-  jpeg_mem_dest(&c, &mem, &memSize);
-  c.image_width = static_cast<JDIMENSION>(p.width);
-  c.image_height = static_cast<JDIMENSION>(p.height);
-  c.input_components = 3;
-  c.in_color_space = JCS_EXT_BGR;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, quality, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(p.bits.data() + static_cast<std::size_t>(c.next_scanline) * p.stride);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string bytes(reinterpret_cast<const char *>(mem), memSize);
-  jpeg_destroy_compress(&c);
-  std::free(mem);
-  return SafeWriteFile(path, bytes);
+}
+}  // namespace
+
+bool SaveFrameBmp(const std::string &path, const TRgbPixels &p) {
+  return SaveEncoded(path, p, [](const TDib &d) { return EncodeBmp(d); });
+}
+
+bool SaveFrameJpeg(const std::string &path, const TRgbPixels &p) {
+  return SaveEncoded(path, p, [](const TDib &d) { return EncodeJpeg(d); });
 }
 
 bool SaveFrameFile(const std::string &path, const TRgbPixels &picture) {

@@ -8,11 +8,12 @@
 
 #include "platform/canvas.h"
 
-// A 24-bit Windows bitmap (bottom-up rows padded to 4 bytes); written through
-// the safe-replace writer, false when the file could not be written.
+// A 24-bit Windows bitmap, written by the picture classes' encoder through the
+// safe-replace writer; false when the file could not be written.
 bool SaveFrameBmp(const std::string &path, const TRgbPixels &picture);
-// A JPEG file (baseline, quality 75); false when it could not be written.
-bool SaveFrameJpeg(const std::string &path, const TRgbPixels &picture, int quality = 75);
+// A JPEG file with the library's default settings; false when it could not be
+// written.
+bool SaveFrameJpeg(const std::string &path, const TRgbPixels &picture);
 // Chooses by the file name: ".bmp" in any case is a bitmap, any other name
 // (also one without extension) JPEG.
 bool SaveFrameFile(const std::string &path, const TRgbPixels &picture);

@@ -124,13 +124,13 @@ TEST(FrameFiles, BitmapOrJpegByTheName) {
 TEST(FrameFiles, JpegFramesDecodeAndDamageIsRefused) {
   TTempDir dir;
   const TRgbPixels p = TestPicture(32, 16);
-  ASSERT_TRUE(SaveFrameJpeg(dir.file("a.jpg"), p, 95));
+  ASSERT_TRUE(SaveFrameJpeg(dir.file("a.jpg"), p));
   const std::string bytes = dir.read("a.jpg");
   std::vector<std::uint8_t> bgr;
   const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.data());
   ASSERT_TRUE(DecodeJpegFrame(data, bytes.size(), 32, 16, bgr));
-  EXPECT_NEAR(bgr[(8 * 32 + 10) * 3 + 0], 40, 8);
-  EXPECT_NEAR(bgr[(8 * 32 + 10) * 3 + 2], 128, 8);
+  EXPECT_NEAR(bgr[(8 * 32 + 10) * 3 + 0], 40, 16);
+  EXPECT_NEAR(bgr[(8 * 32 + 10) * 3 + 2], 128, 16);
   EXPECT_FALSE(DecodeJpegFrame(data, bytes.size(), 64, 16, bgr));
   EXPECT_FALSE(DecodeJpegFrame(data, 40, 32, 16, bgr));
   const std::string junk(500, 'x');

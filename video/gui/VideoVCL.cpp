@@ -627,8 +627,11 @@ void TVideoVCL::resizeEvent(QResizeEvent *event) {
   QWidget::resizeEvent(event);
   emit Resized();
   if (driver_) {
-    TPaused p(*this);
-    driver_->UpdateWindowSize();
+    {
+      TPaused p(*this);
+      driver_->UpdateWindowSize();
+    }
+    emit Resized();  // once more, with the driver's new size
   }
 }
 
