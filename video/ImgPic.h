@@ -5,8 +5,8 @@
 //
 // Files: LoadFile and SaveFile choose JPEG for ".jpg" and ".jpeg" (any case)
 // and BMP for every other name. A file that cannot be opened, read or decoded
-// throws EPictureError and leaves the picture as it was; so does a file that
-// cannot be written.
+// throws EPictureError and leaves the picture as it was (a TImg is emptied
+// before it loads); a file that cannot be written throws EPictureError too.
 #pragma once
 
 #include <memory>
