@@ -64,7 +64,13 @@ TSerialPort::~TSerialPort() {
     if (l.second) l.second(this);
 }
 
-bool TSerialPort::ShowSetupForm() { return false; }
+namespace {
+TSerialSetupForm g_setupForm;
+}  // namespace
+
+void SetSerialSetupForm(TSerialSetupForm form) { g_setupForm = std::move(form); }
+
+bool TSerialPort::ShowSetupForm() { return g_setupForm ? g_setupForm(this) : false; }
 
 void TSerialPort::SetRxHandler(const void *owner, TRxHandler handler) {
   rxOwner_ = owner;

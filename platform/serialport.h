@@ -50,6 +50,12 @@ std::string SerialDevicePath(int port);
 void SetSerialDevicePaths(const std::vector<std::string> &paths);
 std::vector<std::string> SerialDevicePaths();
 
+class TSerialPort;
+// The settings form of ports that have none of their own (installed by the
+// program's GUI): edits the port's settings, true when confirmed.
+using TSerialSetupForm = std::function<bool(TSerialPort *port)>;
+void SetSerialSetupForm(TSerialSetupForm form);
+
 class TSerialPort {
 public:
   using TRxHandler = std::function<void(TSerialPort *sender, int count)>;
@@ -73,7 +79,8 @@ public:
   virtual int Read(char *data, int n) = 0;
   // Bytes received and not yet read.
   virtual int BytesWaiting() = 0;
-  // The port's own settings form; false when none is available.
+  // The port's own settings form; false when none is available. The base
+  // shows the form installed with SetSerialSetupForm.
   virtual bool ShowSetupForm();
 
   TSerialSettings &Settings() { return settings_; }
