@@ -1,5 +1,6 @@
 #include "machine/gui/DlgMachineXYZ.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -10,6 +11,19 @@ QPointer<TMachineXYZDlg> MachineXYZDlg;
 
 namespace {
 float g_shown[5] = {0, 0, 0, 0, 0};
+constexpr int kDigitPixels = 96;
+
+// Digits 96 pixels high, smaller only when the text would not fit the field.
+void FitText(QLabel *field, const QString &text) {
+  QFont f = field->font();
+  const int room = field->width() - 12;
+  for (int px = kDigitPixels; px > 8; px -= 4) {
+    f.setPixelSize(px);
+    if (QFontMetrics(f).horizontalAdvance(text) <= room) break;
+  }
+  field->setFont(f);
+  field->setText(text);
+}
 }  // namespace
 
 void ResetMachineXYZDlgShown() {
@@ -31,7 +45,7 @@ TMachineXYZDlg::TMachineXYZDlg(QWidget *owner) : QWidget(owner, Qt::Window | Qt:
                          QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
                          QStringLiteral("sans-serif")});
   valueFont.setBold(true);
-  valueFont.setPixelSize(96);
+  valueFont.setPixelSize(kDigitPixels);
 
   auto *grid = new QGridLayout(this);
   grid->setContentsMargins(8, 8, 8, 8);
@@ -51,6 +65,7 @@ TMachineXYZDlg::TMachineXYZDlg(QWidget *owner) : QWidget(owner, Qt::Window | Qt:
     field->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     field->setStyleSheet(QStringLiteral(
         "QLabel { background-color: black; color: #00FF00; border: 2px inset #808080; padding-right: 4px; }"));
+    FitText(field, field->text());
     *fields[i] = field;
     grid->addWidget(label, i, 0, Qt::AlignCenter);
     grid->addWidget(field, i, 1);
@@ -71,7 +86,7 @@ bool TMachineXYZDlg::PositionSet(float x, float y, float z, float r, float a, co
   QLabel *fields[5] = {edtX, edtY, edtZ, edtR, edtA};
   for (int i = 0; i < 5; ++i) {
     if (values[i] == g_shown[i]) continue;
-    fields[i]->setText(QStr(FormatFloat(Fmt, values[i])));
+    FitText(fields[i], QStr(FormatFloat(Fmt, values[i])));
     g_shown[i] = values[i];
   }
   return true;
