@@ -280,6 +280,14 @@ TEST_F(LeastCircleTest, ValuesTransformUnitAndClone) {
   delete sk;
   MinInputNoCircle = 7;
   EXPECT_EQ(c.GetInputCount(), 7);
+  // Arrays of regression circles (the circle constructions keep them).
+  TSLeastCircles list(2, 0, 2, 0);
+  list.Add(c);
+  list.Add(c);
+  list.Add(TSLeastCircle());
+  EXPECT_EQ(list.GetCount(), 3);
+  EXPECT_EQ(list.GetItems()[1].Points.GetCount(), 3);
+  EXPECT_EQ(list.GetItems()[2].PointCount, 3);
 }
 
 // Centre (250, 180) mm, radius 0.5 mm in each unit, flat and tilted.

@@ -65,6 +65,15 @@ TEST_F(LineTest, LoadTwoAndFourPoints) {
   EXPECT_FLOAT_EQ(m.Length, 10);
 }
 
+TEST_F(LineTest, LoadOfCoincidentPointsShowsTheBoxAndKeepsTheLine) {
+  TSLine l;
+  EXPECT_EQ(LoadBytes(l, I16(unMM) + I16(1) + I16(2) + PointRecord(unMM, 1, 2, 2, 2) +
+                             PointRecord(unMM, 1, 2, 2, 2)),
+            1);
+  EXPECT_EQ(ErrorBoxes(), 1);
+  EXPECT_EQ(l.Points.GetCount(), 2);
+}
+
 TEST_F(LineTest, ShortOrDamagedRecordsFailAndChangeNothing) {
   Queue(1, 2, 3);
   Queue(4, 5, 6);

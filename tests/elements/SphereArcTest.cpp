@@ -54,9 +54,13 @@ TEST_F(SphereTest, SaveLoadAndDxf) {
   QueueSphereExample();
   TSSphere s(4);
   ASSERT_EQ(s.Measure(), 1);
+  s.Centre.SetPos(TPoint3D(1, 2, 3));  // exact values for the record built by hand
+  s.Radius = 2;
   const std::string bytes = SaveBytes(s);
+  EXPECT_EQ(bytes, PointRecord(unMM, 1, 1, 2, 3) + F32(2) + I16(4) + PointRecord(unMM, 1, 3, 2, 3) +
+                       PointRecord(unMM, 1, 1, 4, 3) + PointRecord(unMM, 1, 1, 2, 5) +
+                       PointRecord(unMM, 1, -1, 2, 3));
   EXPECT_EQ(bytes.size(), 86u);
-  EXPECT_EQ(bytes.substr(20, 2), I16(4));
   // Opened while the default unit is inch, the sphere keeps the file's unit.
   SetDefaultUnit(unINCH);
   TSSphere r(0);
@@ -179,8 +183,13 @@ TEST_F(ArcTest, ValuesBoxRecordAndClone) {
   EXPECT_POINT_NEAR(a.GetMax(), 10, 10, 0, 1e-5);
   EXPECT_POINT_NEAR(a.GetMin(), -10, 0, 0, 1e-5);
 
+  a.Centre.SetPos(TPoint3D(0, 0, 0));
+  a.Radius = 10;
   const std::string bytes = SaveBytes(a);
-  EXPECT_EQ(bytes.size(), 22u + 3 * 16u);
+  // Exactly the regression circle's record: angles and direction are not kept.
+  EXPECT_EQ(bytes, PointRecord(unMM, 1, 0, 0, 0) + F32(10) + I16(3) +
+                       PointRecord(unMM, 1, 10, 0, 0) + PointRecord(unMM, 1, 0, 10, 0) +
+                       PointRecord(unMM, 1, -10, 0, 0));
   TSArc r(0);
   ASSERT_EQ(LoadBytes(r, bytes), 1);
   EXPECT_EQ(r.Direction, 1);
