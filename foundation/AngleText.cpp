@@ -1,9 +1,19 @@
 #include "foundation/AngleText.h"
 
 #include <cstdio>
+#include <cstring>
+
+#include "platform/numtext.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
+
+// Numbers are written in the C locale, whatever the desktop's locale.
+void Put(char *text, const std::string &s) {
+  const std::size_t n = s.size() < kAngleTextSize - 1 ? s.size() : kAngleTextSize - 1;
+  std::memcpy(text, s.data(), n);
+  text[n] = '\0';
+}
 }
 
 float AngleFromUnit(float value, int code) {
@@ -19,11 +29,11 @@ char *AngleToText(const float *angle, char *text, int decimals, int code) {
   switch (code) {
     case amDegree:
       std::snprintf(fmt, sizeof fmt, "%%.%df", decimals);
-      std::snprintf(text, kAngleTextSize, fmt, double(*angle) * 180.0 * (1.0 / kPi));
+      Put(text, Format(fmt, double(*angle) * 180.0 * (1.0 / kPi)));
       break;
     case amRadian:
       std::snprintf(fmt, sizeof fmt, "%%.%df", decimals);
-      std::snprintf(text, kAngleTextSize, fmt, double(*angle));
+      Put(text, Format(fmt, double(*angle)));
       break;
     case amDMS: {
       const float deg = static_cast<float>(double(*angle) * 180.0 * (1.0 / kPi));

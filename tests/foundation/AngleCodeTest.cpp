@@ -4,6 +4,7 @@
 
 #include "foundation/AngleText.h"
 #include "foundation/Code.h"
+#include "tests/support/CommaLocale.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -64,4 +65,11 @@ TEST(Code, WordsHalvesAndFloats) {
   codes.Add(TCode(1.0f));
   EXPECT_EQ(codes.Find(TCode(1065353216)), 1);
   EXPECT_EQ(codes.Find(TCode(1.0000001f)), kMapArrNotFound);
+}
+
+TEST(AngleText, CommaLocaleDesktopStillWritesAPoint) {
+  TCommaLocale comma;
+  if (!comma.ok()) GTEST_SKIP() << "no comma-decimal locale here";
+  EXPECT_EQ(Text(static_cast<float>(kPi / 2), 3, 10), "90.000");
+  EXPECT_EQ(Text(1.5f, 2, 11), "1.50");
 }

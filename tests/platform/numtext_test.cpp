@@ -10,7 +10,7 @@
 #include <limits>
 #include <random>
 
-#include "tests/platform/comma_locale.h"
+#include "tests/support/CommaLocale.h"
 
 namespace {
 

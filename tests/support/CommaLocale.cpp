@@ -1,4 +1,4 @@
-#include "tests/platform/comma_locale.h"
+#include "tests/support/CommaLocale.h"
 
 #include <unistd.h>
 
