@@ -134,3 +134,49 @@ bool StoreAxisIfChanged(int axis, float value) {
   PosBufStoreAxis(axis, value);
   return true;
 }
+
+bool StoreChangedAxis(int axis, float value) {
+  if (axis < 0 || axis > 2) return false;
+  if (value == PosBufGetAxis(axis)) return false;
+  PosBufStoreAxis(axis, value);
+  return true;
+}
+
+bool TryParseNumberField(std::string_view text, double &value) {
+  char buf[101];
+  int k = 0;
+  for (char c : text) {
+    if (k >= 100) break;
+    if (IsDigit(c) || c == '.' || c == '+' || c == '-') buf[k++] = c;
+  }
+  if (k == 0) return false;
+  return TryParseDecimal(std::string_view(buf, static_cast<size_t>(k)), value);
+}
+
+bool TryParseInteger(std::string_view text, long &value) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && IsSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const size_t start = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  if (i == start) return false;
+  long v = 0;
+  const auto r = std::from_chars(text.data() + start, text.data() + i, v);
+  if (r.ec != std::errc()) return false;
+  value = negative ? -v : v;
+  return true;
+}
+
+bool IsBlankText(std::string_view text) {
+  for (char c : text)
+    if (!IsSpace(c)) return false;
+  return true;
+}
+
+void RequestWhenIdle(TReaderLine &line, int taken, void (*request)()) {
+  if (taken != 0 || !request || !RequestDue(line.ReplyLimitMs())) return;
+  if (RequestSent) line.Reset();
+  request();
+}

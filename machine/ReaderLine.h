@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 class TInputDevice;
 
@@ -26,8 +27,9 @@ public:
   // One poll of the reader contract on a device: takes bytes until nothing is
   // waiting, the line is full or the time limit has passed; every completed
   // line goes to onLine (without its line end). A line that outgrows the
-  // capacity is dropped up to its line end. Returns the number of bytes
-  // taken (0: nothing was waiting).
+  // capacity is dropped up to its line end. An onLine that returns bool ends
+  // the poll by returning false. Returns the number of bytes taken (0:
+  // nothing was waiting).
   template <class OnLine>
   int Poll(TInputDevice &dev, OnLine onLine);
 
@@ -98,6 +100,34 @@ bool IsPlainReplyText(std::string_view line);
 // differs from what the position buffer holds (through PosBufStoreAxis).
 // Returns whether it was stored.
 bool StoreAxisIfChanged(int axis, float value);
+// The same for the readers that do not look at AxisPresent (binary frames,
+// counter cards).
+bool StoreChangedAxis(int axis, float value);
+
+// ParseNumberField of a bounded text: the digits, '.', '+' and '-' of text
+// (at most 100) gathered and converted. False when nothing gathered makes a
+// number.
+bool TryParseNumberField(std::string_view text, double &value);
+// The standard integer conversion: leading white space, an optional sign,
+// decimal digits. False when there are no digits or the number does not fit.
+bool TryParseInteger(std::string_view text, long &value);
+// The text of a field from its n-th character on; empty when the field is
+// shorter (never anything behind the field).
+inline std::string_view FieldFrom(std::string_view field, size_t n) {
+  return n < field.size() ? field.substr(n) : std::string_view();
+}
+// The text up to the first c (all of it without one).
+inline std::string_view CutAt(std::string_view text, char c) {
+  const size_t p = text.find(c);
+  return p == std::string_view::npos ? text : text.substr(0, p);
+}
+// True when the text is empty or white space only.
+bool IsBlankText(std::string_view text);
+
+// The idle step of a move reader: when its poll found nothing waiting and no
+// reply is awaited, or the one awaited is older than the line's reply limit
+// (the reply is lost: what came of it is dropped), the request is sent.
+void RequestWhenIdle(TReaderLine &line, int taken, void (*request)());
 
 // ---- template
 
@@ -116,7 +146,11 @@ int TReaderLine::Poll(TInputDevice &dev, OnLine onLine) {
       } else {
         const std::string line(Text());
         Reset();
-        onLine(std::string_view(line));
+        if constexpr (std::is_same_v<decltype(onLine(std::string_view(line))), bool>) {
+          if (!onLine(std::string_view(line))) break;
+        } else {
+          onLine(std::string_view(line));
+        }
       }
     } else if (overflow_) {
       // dropping up to the line end

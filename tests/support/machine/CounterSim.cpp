@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 TPty::TPty() {
@@ -77,8 +78,10 @@ std::map<std::string, TCounterResponder> &CounterResponders() {
           rx.clear();
           return out;
         },
-        [](const TCounterState &s) { return AcuriteLine(s, !s.isStatic); }}},
+        [](const TCounterState &s) { return AcuriteLine(s, !s.isStatic); }, nullptr, 0}},
   };
+  static const bool added = (AddCounterFamilies(table), true);
+  (void)added;
   return table;
 }
 
@@ -101,6 +104,11 @@ void TCounterSim::SetPosition(double x, double y, double z) {
   state_.z = z;
 }
 
+void TCounterSim::Configure(const std::function<void(TCounterState &)> &change) {
+  std::lock_guard<std::mutex> g(lock_);
+  change(state_);
+}
+
 void TCounterSim::PressSendKey() {
   std::string line;
   {
@@ -118,8 +126,19 @@ std::string TCounterSim::Received() {
 }
 
 void TCounterSim::Run() {
+  auto nextStream = std::chrono::steady_clock::now();
   while (!stop_) {
     const std::string got = pty_.Read(10);
+    if (responder_.stream && responder_.streamMs > 0 && !silent_ &&
+        std::chrono::steady_clock::now() >= nextStream) {
+      nextStream = std::chrono::steady_clock::now() + std::chrono::milliseconds(responder_.streamMs);
+      std::string out;
+      {
+        std::lock_guard<std::mutex> g(lock_);
+        out = responder_.stream(state_);
+      }
+      pty_.Write(out);
+    }
     if (got.empty()) continue;
     std::string reply;
     {
