@@ -54,6 +54,18 @@ public:
   TRGBPoints &operator=(const TRGBPoints &) = default;
   ~TRGBPoints() override = default;
 
+  // Sorting by angle about the centre (defined with the image document):
+  // the centre becomes the mean of the points (kept when there are none),
+  // each angle atan2(y - cy, x - cx), and the points are sorted by rising
+  // angle (equal angles in no particular order).
+  void CalcCenter();
+  void CalcAngles();
+  void SortByAngle();
+
   float cx = 0;
   float cy = 0;
 };
+
+// qsort comparison of two TRGBPoint by angle: 1, -1, or 0 when equal or not
+// comparable.
+int CompareRGBPointAngle(const void *a, const void *b);
