@@ -27,9 +27,10 @@ public:
   // One poll of the reader contract on a device: takes bytes until nothing is
   // waiting, the line is full or the time limit has passed; every completed
   // line goes to onLine (without its line end). A line that outgrows the
-  // capacity is dropped up to its line end. An onLine that returns bool ends
-  // the poll by returning false. Returns the number of bytes taken (0:
-  // nothing was waiting).
+  // capacity is dropped up to its line end; an onLine taking (text, bool) is
+  // told of it (an empty text and true). An onLine that returns bool ends the
+  // poll by returning false. Returns the number of bytes taken (0: nothing
+  // was waiting).
   template <class OnLine>
   int Poll(TInputDevice &dev, OnLine onLine);
 
@@ -53,6 +54,9 @@ private:
     return ((lineEnd_ & leCR) && b == '\r') || ((lineEnd_ & leLF) && b == '\n');
   }
   unsigned char Take(TInputDevice &dev);
+  // Hands a completed line to onLine; false ends the poll.
+  template <class OnLine>
+  static bool Deliver(OnLine &onLine, std::string_view text, bool overflowed);
   std::uint64_t Now() const;
 
   std::string buf_;
@@ -95,6 +99,8 @@ void SplitLetterFields(std::string_view line, std::string_view letters, std::str
 // blanks, tabs and line ends. Line noise (other control bytes, bytes of 0x80
 // and above) makes a line unusable.
 bool IsPlainReplyText(std::string_view line);
+// A line that stands for one dropped as too long (it is no plain text).
+inline constexpr std::string_view kOverlongLine("\x01", 1);
 
 // Stores value as axis when the axis answered at connect time and the value
 // differs from what the position buffer holds (through PosBufStoreAxis).
@@ -132,6 +138,26 @@ void RequestWhenIdle(TReaderLine &line, int taken, void (*request)());
 // ---- template
 
 template <class OnLine>
+bool TReaderLine::Deliver(OnLine &onLine, std::string_view text, bool overflowed) {
+  if constexpr (std::is_invocable_v<OnLine &, std::string_view, bool>) {
+    if constexpr (std::is_same_v<decltype(onLine(text, overflowed)), bool>) {
+      return onLine(text, overflowed);
+    } else {
+      onLine(text, overflowed);
+      return true;
+    }
+  } else {
+    if (overflowed) return true;
+    if constexpr (std::is_same_v<decltype(onLine(text)), bool>) {
+      return onLine(text);
+    } else {
+      onLine(text);
+      return true;
+    }
+  }
+}
+
+template <class OnLine>
 int TReaderLine::Poll(TInputDevice &dev, OnLine onLine) {
   const std::uint64_t start = Now();
   int taken = 0;
@@ -143,14 +169,11 @@ int TReaderLine::Poll(TInputDevice &dev, OnLine onLine) {
       if (overflow_) {
         ++droppedLines;
         Reset();
+        if (!Deliver(onLine, std::string_view(), true)) break;
       } else {
         const std::string line(Text());
         Reset();
-        if constexpr (std::is_same_v<decltype(onLine(std::string_view(line))), bool>) {
-          if (!onLine(std::string_view(line))) break;
-        } else {
-          onLine(std::string_view(line));
-        }
+        if (!Deliver(onLine, std::string_view(line), false)) break;
       }
     } else if (overflow_) {
       // dropping up to the line end

@@ -81,7 +81,9 @@ bool HandleLine(TColonReader &r, const TColonKind &k, std::string_view line) {
 }
 
 void Read(TColonReader &r, const TColonKind &k) {
-  r.line.Poll(MachineCom, [&](std::string_view l) { return HandleLine(r, k, l); });
+  r.line.Poll(MachineCom, [&](std::string_view l, bool overlong) {
+    return HandleLine(r, k, overlong ? kOverlongLine : l);
+  });
 }
 
 }  // namespace

@@ -105,7 +105,9 @@ void HandleLine(TFagorReader &r, std::string_view line) {
 }
 
 void Read(TFagorReader &r) {
-  r.line.Poll(MachineCom, [&r](std::string_view l) { HandleLine(r, l); });
+  r.line.Poll(MachineCom, [&r](std::string_view l, bool overlong) {
+    HandleLine(r, overlong ? kOverlongLine : l);
+  });
 }
 
 }  // namespace

@@ -61,13 +61,15 @@ void HeidenhainRequest() {
 }
 
 void HeidenhainReadStatic() {
-  staticReader.line.Poll(MachineCom,
-                         [](std::string_view l) { HandleLine(staticReader, l, true); });
+  staticReader.line.Poll(MachineCom, [](std::string_view l, bool overlong) {
+    HandleLine(staticReader, overlong ? kOverlongLine : l, true);
+  });
 }
 
 void HeidenhainReadMove() {
-  const int taken =
-      moveReader.line.Poll(MachineCom, [](std::string_view l) { HandleLine(moveReader, l, false); });
+  const int taken = moveReader.line.Poll(MachineCom, [](std::string_view l, bool overlong) {
+    HandleLine(moveReader, overlong ? kOverlongLine : l, false);
+  });
   RequestWhenIdle(moveReader.line, taken, HeidenhainRequest);
 }
 

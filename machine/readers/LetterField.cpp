@@ -42,8 +42,8 @@ void TopconRead() {
 }
 
 void ACPrecisionRead() {
-  acLine.Poll(MachineCom, [](std::string_view line) {
-    if (!IsPlainReplyText(line)) {
+  acLine.Poll(MachineCom, [](std::string_view line, bool overlong) {
+    if (overlong || !IsPlainReplyText(line)) {
       acBroken = true;
       return;
     }

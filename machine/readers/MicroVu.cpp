@@ -76,8 +76,8 @@ void MicroVuReadPrintMove() {
 }
 
 void MicroVuReadXmit() {
-  xmitLine.Poll(MachineCom, [](std::string_view line) -> bool {
-    if (!IsPlainReplyText(line)) {
+  xmitLine.Poll(MachineCom, [](std::string_view line, bool overlong) -> bool {
+    if (overlong || !IsPlainReplyText(line)) {
       // A damaged line spoils its record.
       MicroVuXmitLine = kXmitIgnored;
       return false;

@@ -179,6 +179,8 @@ void TAxisLineReader::Handle(std::string_view l) {
 }
 
 void TAxisLineReader::Read(void (*request)()) {
-  const int taken = line.Poll(MachineCom, [this](std::string_view l) { Handle(l); });
+  const int taken = line.Poll(MachineCom, [this](std::string_view l, bool overlong) {
+    Handle(overlong ? kOverlongLine : l);
+  });
   if (!isStatic_) RequestWhenIdle(line, taken, request);
 }

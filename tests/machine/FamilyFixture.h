@@ -90,6 +90,13 @@ protected:
     }
   }
 
+  // The box stops answering, and what it sent so far is gone.
+  void Quiet() {
+    link->SetSilent(true);
+    Deliver();
+    FlushLine(MachineCom);
+  }
+
   // The box sends bytes; they are in the ring when this returns.
   void Feed(const std::string &bytes) {
     link->Send(bytes);
@@ -111,7 +118,8 @@ protected:
       s.isStatic = GetMachineKindInfo(r.kind).IsStatic == 1;
       if (r.setup) r.setup(s);
     });
-    Tick();
+    // A move kind is first given time to make its position current.
+    Tick(GetMachineKindInfo(r.kind).IsStatic ? 1 : 6);
     if (r.action == raTrigger) MachineTrigger();
     if (r.action == raKey) link->PressSendKey();
     Tick(8);

@@ -88,7 +88,7 @@ TEST_F(KindTable, FlushConnectEmptiesTheLineAndMarksAxesPresent) {
 }
 
 TEST_F(KindTable, KindWithoutReaderReadsNothing) {
-  Select(MUTUOYO);
+  Select(NOMACHINE);
   port.Receive("X 1.0 Y 2.0\r");
   MachinePoll();
   EXPECT_EQ(PosBufGetAxis(0), 0.0f);
