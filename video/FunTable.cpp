@@ -210,12 +210,58 @@ TFunTable::TFunTable(const char *fileR, const char *fileZ) { LoadFile(fileR, fil
 
 TFunTable::~TFunTable() = default;
 
+namespace {
+
+// sum_k c_k m_k(x, y) over n coefficients, the monomials m_k in the order of
+// MonomialBasis made degree by degree (x times every term of the degree
+// below, then y times its last term). The complete cubic is written out.
+double EvalMonomials(const double *c, int n, float fx, float fy) {
+  const double x = fx, y = fy;
+  if (n == 10) {
+    const double x2 = x * x, xy = x * y, y2 = y * y;
+    return c[0] + c[1] * x + c[2] * y + c[3] * x2 + c[4] * xy + c[5] * y2 + c[6] * x2 * x +
+           c[7] * x2 * y + c[8] * x * y2 + c[9] * y2 * y;
+  }
+  if (n <= 0) return 0;
+  double m[kBasisCount];
+  m[0] = 1;
+  double sum = c[0];
+  int k = 1, prev = 0;  // first index of the degree below
+  for (int d = 1; k < n; ++d) {
+    const int first = k;
+    for (int i = 0; i < d && k < n; ++i, ++k) m[k] = m[prev + i] * x;
+    if (k < n) m[k++] = m[first - 1] * y;
+    for (int i = first; i < k; ++i) sum += c[i] * m[i];
+    prev = first;
+  }
+  return sum;
+}
+
+int Flatten(const TMatrix &coef, double *flat) {
+  const int n = coef.GetRows() < kBasisCount ? coef.GetRows() : kBasisCount;
+  for (int k = 0; k < n; ++k) flat[k] = coef[k][0];
+  return n;
+}
+
+}  // namespace
+
+void TFunTable::SetCoefficients(const TMatrix &r, const TMatrix &z) {
+  coefR = r;
+  coefZ = z;
+  termsR = Flatten(coefR, flatR);
+  termsZ = Flatten(coefZ, flatZ);
+}
+
 bool TFunTable::Map(float x, float y, float &r, float &z) {
   if (!IsValid()) return false;
-  const TPoint2D ur((x - originR.x) / scaleR.x, (y - originR.y) / scaleR.y);
-  r = static_cast<float>(EvalPolynomial2D(MonomialBasis, coefR, ur) * scaleR.z + originR.z);
-  const TPoint2D uz((x - originZ.x) / scaleZ.x, (y - originZ.y) / scaleZ.y);
-  z = static_cast<float>(EvalPolynomial2D(MonomialBasis, coefZ, uz) * scaleZ.z + originZ.z);
+  r = static_cast<float>(
+      EvalMonomials(flatR, termsR, (x - originR.x) / scaleR.x, (y - originR.y) / scaleR.y) *
+          scaleR.z +
+      originR.z);
+  z = static_cast<float>(
+      EvalMonomials(flatZ, termsZ, (x - originZ.x) / scaleZ.x, (y - originZ.y) / scaleZ.y) *
+          scaleZ.z +
+      originZ.z);
   return true;
 }
 
@@ -270,8 +316,7 @@ bool TFunTable::FitFunction() {
   TPoints3D nZ = NormalisedCopy(setZ, oZ, sZ);
   TMatrix cZ = FitPolynomial2D(MonomialBasis, terms, nZ);
   if (cZ.IsEmpty()) return false;
-  coefR = cR;
-  coefZ = cZ;
+  SetCoefficients(cR, cZ);
   originR = oR;
   scaleR = sR;
   originZ = oZ;
@@ -321,8 +366,7 @@ bool TFunTable::LoadFile(const char *fileR, const char *fileZ) {
   if (cZ.IsEmpty()) return false;
   fileNameR = fileR;
   fileNameZ = fileZ;
-  coefR = cR;
-  coefZ = cZ;
+  SetCoefficients(cR, cZ);
   originR = oR;
   scaleR = sR;
   originZ = oZ;

@@ -131,8 +131,12 @@ public:
   int GetTerms() const { return terms; }
 
 private:
+  void SetCoefficients(const TMatrix &r, const TMatrix &z);
+
   TMatrix coefR;
   TMatrix coefZ;
+  double flatR[kBasisCount] = {}, flatZ[kBasisCount] = {};  // the same, for Map
+  int termsR = 0, termsZ = 0;
   std::string fileNameR;
   std::string fileNameZ;
   TPoint3D originR{0, 0, 0}, scaleR{1, 1, 1}, originZ{0, 0, 0}, scaleZ{1, 1, 1};

@@ -283,3 +283,17 @@ TEST_F(CoefficientFile, ReportNameChangesTheFileNameOnly) {
   EXPECT_FALSE(t.Report(""));
   EXPECT_FALSE(t.Report(nullptr));
 }
+
+TEST_F(CoefficientFile, MapAgreesWithTheBasisForAllTwentyEightTerms) {
+  std::string text = "28,0,0,0,1,1,1\n";
+  for (int k = 0; k < 28; ++k) text += std::to_string(k) + "," + std::to_string(0.1 * (k + 1)) + "\n";
+  const std::string f = Write("all.txt", text);
+  TFunTable t(f.c_str(), f.c_str());
+  ASSERT_TRUE(t.IsValid());
+  for (const TPoint2D p : {TPoint2D(0.7f, -0.4f), TPoint2D(-1.1f, 0.9f), TPoint2D(2, 3)}) {
+    float r, z;
+    ASSERT_TRUE(t.Map(p.x, p.y, r, z));
+    EXPECT_FLOAT_EQ(r, static_cast<float>(EvalPolynomial2D(MonomialBasis, t.GetCoefR(), p)));
+    EXPECT_EQ(r, z);
+  }
+}
