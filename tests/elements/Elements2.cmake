@@ -1,6 +1,8 @@
 # Tests of the constructed elements, curves, midpoint elements, statistics
 # element and pick map.
+set(_e2 ${CMAKE_CURRENT_LIST_DIR})
 orbisk_add_test(elements2_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/CurveMethodsTest.cpp ${CMAKE_CURRENT_LIST_DIR}/CurveTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/MidElementsTest.cpp
+  SOURCES ${_e2}/CurveMethodsTest.cpp ${_e2}/CurveTest.cpp ${_e2}/MidElementsTest.cpp
+          ${_e2}/LineDistanceTest.cpp ${_e2}/SumMapTest.cpp ${_e2}/CircleConstructionsTest.cpp
+          ${_e2}/RectangleTest.cpp
   LIBS orbisk_elements)
