@@ -23,6 +23,9 @@ public:
   const char *GetValueFormat(int i) const override;
   double GetValue(int i) const override;
   int GetValueCount() const override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
   TSolid *Clone() const override;
   int Load(TBinReader &in) override;
   void Transform(const TMatrix &m) override;

@@ -26,6 +26,9 @@ public:
   const char *GetValueFormat(int i) const override;
   double GetValue(int i) const override;
   int GetValueCount() const override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
   TSolid *Clone() const override;
   // Header, int16 n, n point records, int16 method, int16 parameter.
   int Save(TBinWriter &out) override;
@@ -75,5 +78,8 @@ public:
   ~TSLeastLine() override;
 
   int GetType() const override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
   int PastRead(int part) override;
 };

@@ -24,6 +24,9 @@ public:
   const char *GetValueFormat(int i) const override;
   double GetValue(int i) const override;
   int GetValueCount() const override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
   TSolid *Clone() const override;
   // Own point, P, the base line, Q.
   int Save(TBinWriter &out) override;
@@ -71,6 +74,7 @@ public:
   const char *GetValueFormat(int i) const override;
   double GetValue(int i) const override;
   int GetValueCount() const override;
+  void MarkMap(TSolidMap &map) override;
   TSolid *Clone() const override;
   // 48 bytes: own point, P1, P2.
   int Save(TBinWriter &out) override;

@@ -20,6 +20,9 @@ public:
   const char *GetValueFormat(int i) const override;
   double GetValue(int i) const override;
   int GetValueCount() const override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
   TSolid *Clone() const override;
   // 20 bytes: the centre's point record, then the radius. The circle has no
   // header of its own: loading takes its unit and flag from the centre's.

@@ -21,6 +21,9 @@ public:
   const char *GetValueFormat(int i) const override;
   double GetValue(int i) const override;
   int GetValueCount() const override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
   TSolid *Clone() const override;
   // The point record, then line 1's and line 2's records.
   int Save(TBinWriter &out) override;

@@ -27,6 +27,9 @@ public:
   const char *GetValueFormat(int i) const override;
   double GetValue(int i) const override;
   int GetValueCount() const override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
   TSolid *Clone() const override;
   // Header, int16 n, n point records.
   int Save(TBinWriter &out) override;

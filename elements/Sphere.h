@@ -14,6 +14,7 @@ public:
   int GetType() const override;
   int Measure() override;
   int GetInputCount() const override;
+  void DrawGL() override;
   // The regression circle's record, fitted again as a sphere.
   int Load(TBinReader &in) override;
   // Distances in space.

@@ -1,0 +1,10 @@
+# Tests of the element drawing: the drawing context, the canvas drawing, the
+# pick-map marking and the 3D drawing through a recording GL sink; with the
+# GUI, pictures of a QPainter canvas and of an offscreen OpenGL context.
+set(DRAWING_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DrawContextTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawElementsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MarkMapTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawGLTest.cpp
+)
+orbisk_add_test(drawing_tests SOURCES ${DRAWING_TEST_SOURCES} LIBS orbisk_elements)
