@@ -7,4 +7,7 @@ target_sources(orbisk_elements PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DrawElements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkMapElements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawGLElements.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawCompound.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MarkMapCompound.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawGLCompound.cpp
 )

@@ -16,6 +16,9 @@ public:
   TSCirCir(const TSCirCir &) = default;
   TSCirCir &operator=(const TSCirCir &) = default;
   ~TSCirCir() override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
 
   int GetType() const override;
   int Measure() override;

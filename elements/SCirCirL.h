@@ -12,6 +12,9 @@ public:
   TSCirCirL(const TSCirCirL &) = default;
   TSCirCirL &operator=(const TSCirCirL &) = default;
   ~TSCirCirL() override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
 
   int GetType() const override;
   // Two regression circles of MinInputNoCircle points each (the second is

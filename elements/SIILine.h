@@ -11,6 +11,9 @@ public:
   TSIILine(const TSIILine &) = default;
   TSIILine &operator=(const TSIILine &) = default;
   ~TSIILine() override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
 
   int GetType() const override;
   // Line A takes its points, then line B; then the distances.

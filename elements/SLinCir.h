@@ -23,6 +23,9 @@ public:
   TSLinCir(const TSLinCir &) = default;
   TSLinCir &operator=(const TSLinCir &) = default;
   ~TSLinCir() override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
 
   int GetType() const override;
   int Measure() override;
@@ -56,6 +59,9 @@ public:
   TSLinCir1(const TSLinCir1 &) = default;
   TSLinCir1 &operator=(const TSLinCir1 &) = default;
   ~TSLinCir1() override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
 
   int GetType() const override;
   int Measure() override;

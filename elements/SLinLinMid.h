@@ -11,6 +11,9 @@ public:
   TSLinLinMid(const TSLinLinMid &) = default;
   TSLinLinMid &operator=(const TSLinLinMid &) = default;
   ~TSLinLinMid() override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
 
   int GetType() const override;
   // Four points: the first line's start and end, the second's start and end.

@@ -18,6 +18,9 @@ public:
   TSPointCir(const TSPointCir &) = default;
   TSPointCir &operator=(const TSPointCir &) = default;
   ~TSPointCir() override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
 
   int GetType() const override;
   // One point, then the circle's points.

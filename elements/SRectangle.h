@@ -13,6 +13,9 @@ public:
   TSRectangle(const TSRectangle &) = default;
   TSRectangle &operator=(const TSRectangle &) = default;
   ~TSRectangle() override;
+  void Draw(TDrawContext &dc) override;
+  void MarkMap(TSolidMap &map) override;
+  void DrawGL() override;
 
   int GetType() const override;
   int Measure() override;

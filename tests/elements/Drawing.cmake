@@ -6,5 +6,6 @@ set(DRAWING_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DrawElementsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkMapTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawGLTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawCompoundTest.cpp
 )
 orbisk_add_test(drawing_tests SOURCES ${DRAWING_TEST_SOURCES} LIBS orbisk_elements)
