@@ -508,3 +508,15 @@ std::string Format(const char *fmt, ...) {
   if (loc) uselocale(old);
   return out;
 }
+
+int Scan(const char *text, const char *fmt, ...) {
+  if (!text || !fmt) return -1;
+  const locale_t loc = CLocale();
+  const locale_t old = loc ? uselocale(loc) : static_cast<locale_t>(nullptr);
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = std::vsscanf(text, fmt, ap);
+  va_end(ap);
+  if (loc) uselocale(old);
+  return n;
+}

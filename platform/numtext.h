@@ -32,3 +32,5 @@ std::string IntToStr(long long value);
 
 // printf-style formatting into a std::string, in the C locale.
 std::string Format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+// sscanf in the C locale; returns what sscanf returns.
+int Scan(const char *text, const char *fmt, ...) __attribute__((format(scanf, 2, 3)));

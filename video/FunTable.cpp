@@ -1,5 +1,7 @@
 #include "video/FunTable.h"
 
+#include "platform/numtext.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -334,7 +336,7 @@ TMatrix TFunTable::ReadFunction(const char *fileName, TPoint3D &origin, TPoint3D
   float v[6];
   TMatrix coef;
   bool ok = ReadLine(f, line, sizeof line) &&
-            std::sscanf(line, "%d,%f,%f,%f,%f,%f,%f", &n, &v[0], &v[1], &v[2], &v[3], &v[4],
+            Scan(line, "%d,%f,%f,%f,%f,%f,%f", &n, &v[0], &v[1], &v[2], &v[3], &v[4],
                         &v[5]) == 7 &&
             n >= 1 && n <= kBasisCount;
   for (int c = 0; ok && c < 6; ++c) ok = std::isfinite(v[c]);
@@ -345,7 +347,7 @@ TMatrix TFunTable::ReadFunction(const char *fileName, TPoint3D &origin, TPoint3D
     for (int i = 0; ok && i < n; ++i) {
       int k = -1;
       double c = 0;
-      ok = ReadLine(f, line, sizeof line) && std::sscanf(line, "%d,%lf", &k, &c) == 2 && k >= 0 &&
+      ok = ReadLine(f, line, sizeof line) && Scan(line, "%d,%lf", &k, &c) == 2 && k >= 0 &&
            k < n && std::isfinite(c);
       if (ok) coef[k][0] = c;
     }

@@ -298,3 +298,15 @@ TEST(NumText, IndependentOfProcessLocale) {
 }
 
 }  // namespace
+
+TEST(NumTextScan, ReadsPointDecimalsUnderACommaLocale) {
+  TCommaLocale comma;
+  if (!comma.ok()) GTEST_SKIP() << "no comma-decimal locale here";
+  int n = 0;
+  float f = 0;
+  double d = 0;
+  EXPECT_EQ(Scan("3,1.25,-0.5", "%d,%f,%lf", &n, &f, &d), 3);
+  EXPECT_EQ(n, 3);
+  EXPECT_FLOAT_EQ(f, 1.25f);
+  EXPECT_DOUBLE_EQ(d, -0.5);
+}
