@@ -10,4 +10,5 @@ target_sources(orbisk_elements PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DrawCompound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MarkMapCompound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawGLCompound.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawIndex.cpp
 )

@@ -7,5 +7,11 @@ set(DRAWING_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MarkMapTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawGLTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawCompoundTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawIndexTest.cpp
 )
 orbisk_add_test(drawing_tests SOURCES ${DRAWING_TEST_SOURCES} LIBS orbisk_elements)
+
+if(ORBISK_BUILD_GUI)
+  target_sources(drawing_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DrawPictureTest.cpp)
+  target_link_libraries(drawing_tests PRIVATE orbisk_platform_qt)
+endif()
