@@ -19,7 +19,9 @@ class CanvasPicture : public DrawTest {
 protected:
   void SetUp() override {
     DrawTest::SetUp();
-    if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+    // One application for the whole run, never destroyed: Qt keeps
+    // global state that must outlive every test.
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
     image.fill(Qt::white);
   }
   static TColor At(QImage &img, int x, int y) {
@@ -34,7 +36,6 @@ protected:
     return n;
   }
 
-  static inline std::unique_ptr<QGuiApplication> app;
   QImage image{640, 480, QImage::Format_RGB32};
   TQtCanvas qt{image};
   TDrawContext qdc{&qt, &view};

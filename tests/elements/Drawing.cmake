@@ -15,3 +15,10 @@ if(ORBISK_BUILD_GUI)
   target_sources(drawing_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DrawPictureTest.cpp)
   target_link_libraries(drawing_tests PRIVATE orbisk_platform_qt)
 endif()
+
+if(ORBISK_BUILD_GUI)
+  find_package(Qt6 COMPONENTS OpenGL REQUIRED)
+  orbisk_add_test(drawing_gl_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/DrawGLPictureTest.cpp
+    LIBS orbisk_elements_gui Qt6::OpenGL)
+endif()
