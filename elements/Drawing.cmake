@@ -11,4 +11,5 @@ target_sources(orbisk_elements PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MarkMapCompound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawGLCompound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawIndex.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AxisGrid.cpp
 )
