@@ -32,6 +32,12 @@ protected:
       Queue(static_cast<float>(cx + r * std::cos(a)), static_cast<float>(cy + r * std::sin(a)), 0);
     }
   }
+  // LineTo calls in the pen's colour.
+  int LinesIn(const mTPen *want) const {
+    int n = 0;
+    for (const auto &c : canvas.Of("LineTo")) n += c.pen.Color == want->color;
+    return n;
+  }
   std::set<const TSolid *> Owners() const {
     std::set<const TSolid *> out;
     for (int y = 0; y < map.GetHeight(); ++y)
@@ -73,6 +79,8 @@ TEST_F(CompoundDraw, LineCircleIntersectionDrawsItsSecondPointInTheElementPen) {
   canvas.Clear();
   e.Draw(dc);
   const auto all = Lines(true);
+  // The second crossing and the element: two blue crosses.
+  EXPECT_EQ(LinesIn(BluePen), 4);
   // The last eight lines are the two blue crosses: second crossing, then the element.
   const TSPoint &second = e.Cross.GetItems()[1];
   EXPECT_EQ(all[all.size() - 8], "MoveTo " + std::to_string(int(second.x) - 3) + " " +
@@ -105,6 +113,8 @@ TEST_F(CompoundDraw, CircleCircleIntersectionDrawsItsSecondPointInGreen) {
   e.Draw(dc);
   // Two circles with points and centres, the second crossing, the element.
   EXPECT_EQ(canvas.Count("LineTo"), 2 * (3 * 2 + 151 + 2) + 2 + 2);
+  // Only the element's own cross is blue: the second crossing is green.
+  EXPECT_EQ(LinesIn(BluePen), 2);
 
   gl.Clear();
   e.DrawGL();
