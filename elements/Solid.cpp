@@ -101,7 +101,9 @@ std::string KindNameOfType(int type) {
   return LoadStr(sidKindName + type);
 }
 
-std::string MethodNameOfType(int type) {
+// The method name string of a type code (MethodNameOfType, with the factory,
+// gives "" for a code without a class).
+static std::string MethodNameById(int type) {
   if (type < 0) return std::string();
   if (((type >> 8) & 0xFF) == 1) return LoadStr(sidAxisName + (type & 0xFF));
   return LoadStr(sidMethodName + (type & 0xFF));
@@ -121,7 +123,7 @@ int TSolid::GetType() const { return stSolid; }
 
 std::string TSolid::GetKindName() const { return KindNameOfType(GetType()); }
 
-std::string TSolid::GetMethodName() const { return MethodNameOfType(GetType()); }
+std::string TSolid::GetMethodName() const { return MethodNameById(GetType()); }
 
 int TSolid::Measure() { return kMeasureDone; }
 

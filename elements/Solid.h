@@ -176,7 +176,8 @@ protected:
   static const char *ValueTextResult(const std::string &text);
 };
 
-// Kind and method names by type code.
+// Kind and method names by type code; the method name is that of an element
+// made by the factory, "" for a code without a class (elements/Factory.cpp).
 std::string KindNameOfType(int type);
 std::string MethodNameOfType(int type);
 

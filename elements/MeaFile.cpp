@@ -1,0 +1,194 @@
+#include "elements/MeaFile.h"
+
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "platform/binstream.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/strtable.h"
+
+namespace {
+
+enum tagDocStr {
+  sidDocCaption = 9730,
+  sidCannotRead = 9731,
+  sidNotMeaFile = 9732,
+  sidHeaderCut = 9733,
+  sidElementCut = 9734,
+  sidUnknownType = 9735,
+  sidCannotCreate = 9736,
+  sidCannotWrite = 9737,
+  sidTooMany = 9738,
+  sidNoName = 9739,
+};
+
+constexpr std::size_t kNewHeaderEnd = TMyFile::kSignatureSize + TMyFile::kHeaderBlockSize;
+constexpr std::size_t kGroupHeaderSize = 6;  // uint16 512, int16 unit, int16 flag
+
+std::uint16_t U16At(const std::string &bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    (static_cast<unsigned char>(bytes[at + 1]) << 8));
+}
+
+// The text of the signature field, up to its first NUL within the field.
+std::string SignatureText(const std::string &bytes) {
+  const std::size_t n = bytes.size() < TMyFile::kSignatureSize ? bytes.size() : TMyFile::kSignatureSize;
+  std::size_t len = 0;
+  while (len < n && bytes[len]) ++len;
+  return bytes.substr(0, len);
+}
+
+// The text of a string id with its "%s" and "%d" marks replaced by the
+// arguments in order (the texts come from the string table, so they are not
+// used as printf formats).
+std::string Message(int id, const std::vector<std::string> &args) {
+  const std::string text = LoadStr(id);
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'd')) {
+      if (next < args.size()) out += args[next++];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string Message(int id, const std::string &file) { return Message(id, std::vector<std::string>{file}); }
+
+}  // namespace
+
+std::string MeaFileName(const std::string &name) { return ChangeFileExt(name, ".mea"); }
+
+TMeaFile::TMeaFile(const char *name) : TMyFile(name) {}
+
+TMeaFile::~TMeaFile() = default;
+
+int TMeaFile::Fail(const std::string &text) {
+  LastError = text;
+  ShowErrorBox(text, LoadStr(sidDocCaption));
+  return 0;
+}
+
+int TMeaFile::Open(const char *name) {
+  if (!name || !*name) return Fail(LoadStr(sidNoName));
+  const std::string file = MeaFileName(name);
+  std::string bytes;
+  if (!ReadFileBytes(file, bytes)) return Fail(Message(sidCannotRead, file));
+  TBusyCursor busy;
+
+  // The two forms: the signature and the header block, then the body at 344;
+  // or, without signature, eight header fields and the body at 240. Either
+  // body starts with the group header.
+  std::size_t bodyAt;
+  if (SignatureText(bytes) == kFileSignature) {
+    if (bytes.size() < kNewHeaderEnd) return Fail(Message(sidHeaderCut, file));
+    bodyAt = kNewHeaderEnd;
+  } else if (bytes.size() >= kOldHeaderSize + 2 && U16At(bytes, kOldHeaderSize) == stSolidObj) {
+    bodyAt = kOldHeaderSize;
+  } else {
+    return Fail(Message(sidNotMeaFile, file));
+  }
+  if (bytes.size() < bodyAt + kGroupHeaderSize) return Fail(Message(sidHeaderCut, file));
+  if (U16At(bytes, bodyAt) != stSolidObj) return Fail(Message(sidNotMeaFile, file));
+
+  std::istringstream in(bytes, std::ios::binary);
+  TMyFile header;
+  header.FormData = FormData;
+  std::memcpy(header.Signature, Signature, sizeof Signature);
+  if (!header.ReadHeader(in)) return Fail(Message(sidHeaderCut, file));
+
+  // Read into a group of its own, in the document's frame; the document
+  // takes the elements only when all of them were read.
+  TSolidObj fresh;
+  fresh.Transform(SolidObj.GetMatrix());
+  TBinReader reader(in);
+  if (!fresh.Load(reader)) {
+    const int index = fresh.LastLoadIndex + 1;
+    switch (fresh.LastLoadError) {
+      case TSolidObj::leUnknownType:
+        return Fail(Message(sidUnknownType, {file, std::to_string(index),
+                                             std::to_string(fresh.LastLoadType)}));
+      case TSolidObj::leNoRoom: return Fail(Message(sidTooMany, file));
+      default: return Fail(Message(sidElementCut, {file, std::to_string(index)}));
+    }
+  }
+  SolidObj.SwapElements(fresh);
+  FormData = header.FormData;
+  std::memcpy(Signature, header.Signature, sizeof Signature);
+  FileName = file;
+  LastError.clear();
+  return 1;
+}
+
+std::string TMeaFile::SaveBytes() {
+  SetSignature(kFileSignature);
+  std::ostringstream out(std::ios::binary);
+  WriteHeader(out);
+  TBinWriter w(out);
+  SolidObj.Save(w);
+  return out.str();
+}
+
+int TMeaFile::Save(const char *name) {
+  const std::string given = name ? std::string(name) : FileName;
+  if (given.empty()) return Fail(LoadStr(sidNoName));
+  const std::string file = MeaFileName(given);
+  TBusyCursor busy;
+  TSafeFileWriter writer(file, true);
+  if (!writer.IsOpen()) return Fail(Message(sidCannotCreate, file));
+  SetSignature(kFileSignature);
+  bool ok = WriteHeader(writer.stream());
+  TBinWriter w(writer.stream());
+  ok = SolidObj.Save(w) == 1 && ok;
+  if (!ok || !writer.Commit()) return Fail(Message(sidCannotWrite, file));
+  FileName = file;
+  LastError.clear();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------
+
+int WriteCode(const TCode &code, TBinWriter &out) {
+  out.I32(code.GetCode());
+  return out.ok() ? 1 : 0;
+}
+
+int ReadCode(TCode &code, TBinReader &in) {
+  const std::int32_t v = in.I32();
+  if (!in.ok()) return 0;
+  code = TCode(static_cast<int>(v));
+  return 1;
+}
+
+int WritePrgCode(const std::int16_t header[4], const TCode *items, int n, TBinWriter &out) {
+  if (n < 0) n = 0;
+  for (int k = 0; k < 4; ++k) out.I16(header[k]);
+  out.I16(static_cast<std::int16_t>(n));
+  for (int k = 0; k < n; ++k) WriteCode(items[k], out);
+  return out.ok() ? 1 : 0;
+}
+
+int ReadPrgCode(std::int16_t header[4], TCodes &items, TBinReader &in) {
+  std::int16_t words[4];
+  for (int k = 0; k < 4; ++k) words[k] = in.I16();
+  const int n = in.I16();
+  if (!in.ok() || n < 0) return 0;
+  const std::uint64_t left = in.Remaining();
+  if (left < static_cast<std::uint64_t>(n) * 4) return 0;
+  std::vector<TCode> read;
+  read.reserve(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) {
+    TCode c;
+    if (!ReadCode(c, in)) return 0;
+    read.push_back(c);
+  }
+  for (int k = 0; k < 4; ++k) header[k] = words[k];
+  items.Clear();
+  for (const TCode &c : read) items.Add(c);
+  return 1;
+}
