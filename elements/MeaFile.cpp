@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "elements/CurveMethods.h"
 #include "platform/binstream.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -107,7 +108,12 @@ int TMeaFile::Open(const char *name) {
   TSolidObj fresh;
   fresh.Transform(SolidObj.GetMatrix());
   TBinReader reader(in);
+  // Reading a curve makes its method current; a file that is not taken
+  // leaves the setting as it was.
+  const int curveMethod = GetCurveMethod(), curveParam = GetCurveParam();
   if (!fresh.Load(reader)) {
+    SetCurveMethod(curveMethod);
+    SetCurveParam(curveParam);
     const int index = fresh.LastLoadIndex + 1;
     switch (fresh.LastLoadError) {
       case TSolidObj::leUnknownType:

@@ -206,6 +206,22 @@ TEST_F(MeaFileTest, DamagedOrForeignFilesLeaveTheDocumentAsItWas) {
     EXPECT_EQ(f.LastError, host.boxes[0].text);
     EXPECT_EQ(host.busyDepth, 0);
   }
+  // A curve read before the damage does not change the curve setting.
+  {
+    TSolidObj curves;
+    curves.Add(Measured(16));
+    std::ostringstream out(std::ios::binary);
+    TBinWriter w(out);
+    curves.Save(w);
+    dir.write("bad.mea", HeaderBytes() + out.str() + I16(19));
+    SetCurveMethod(1);
+    SetCurveParam(40);
+    TMeaFile f;
+    EXPECT_EQ(f.Open(dir.file("bad").c_str()), 0);
+    EXPECT_EQ(GetCurveMethod(), 1);
+    EXPECT_EQ(GetCurveParam(), 40);
+    host.ClearRecord();
+  }
   TMeaFile f;
   MakeDocument(f);
   EXPECT_EQ(f.Open(dir.file("missing").c_str()), 0);

@@ -98,6 +98,7 @@ TEST_F(SolidObjTest, ACoordinateSystemMovesTheElementsAndIsNotKept) {
   ExpectMatrixEq(group.GetMatrix(), m);
   ExpectMatrixEq(group.AxisCursor.Matrix, m);
   EXPECT_POINT_NEAR(group.AxisCursor, -5, -3, 0, 1e-6);
+  EXPECT_EQ(group.AxisCursor.GetValueCount(), 3);
 
   // A turned frame measured in the first: the elements follow into it.
   QueueXY({{1, 0}, {1, 5}});  // a line along +Y through part (1, 0)
