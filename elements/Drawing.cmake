@@ -12,4 +12,5 @@ target_sources(orbisk_elements PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DrawGLCompound.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawIndex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AxisGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawGroup.cpp
 )

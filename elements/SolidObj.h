@@ -28,6 +28,15 @@ public:
 
   // The point through the matrix; the cursor's matrix becomes a copy of m.
   void Transform(const TMatrix &m) override;
+  // The grid and axes over the context view's world window; in 3D over the
+  // GL window. Both keep the grid step.
+  void Draw(TDrawContext &dc) override;
+  void DrawGL() override;
+  // The origin symbol in pixels; a white cross through the cursor's point;
+  // the end of a 3D drawing (nothing).
+  virtual void DrawOrigin(TDrawContext &dc);
+  virtual void DrawAxes(TDrawContext &dc);
+  virtual void EndDraw();
 
   TMatrix Matrix;              // the group's current transform
   TPoint3D GridStep{0, 0, 0};  // (step, step, 0) of the last grid drawn
@@ -84,6 +93,18 @@ public:
   // coordinate system that was applied (the caller owns and deletes it), or
   // null when nothing was made.
   virtual TSolid *InputSolid(int type, int force);
+
+  // --- drawing
+  // The axis cursor (while its switch is on), every element with its number
+  // (while the number switch is on), then the cursor's origin symbol.
+  void Draw(TDrawContext &dc) override;
+  // One element with its number: its place in the list when index < 0 (no
+  // number when it is not there), else index + 1. A null e does nothing.
+  virtual void DrawIndex(TSolid *e, TDrawContext &dc, int index);
+  // Every element; the cursor marks nothing.
+  void MarkMap(TSolidMap &map) override;
+  // The cursor's grid (while its switch is on), then every element.
+  void DrawGL() override;
 
   // --- whole-group operations
   // Every element of the source's type code takes the source's tolerance.
