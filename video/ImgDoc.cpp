@@ -1,14 +1,15 @@
 #include "video/ImgDoc.h"
 
+#include "elements/DrawContext.h"
+#include "elements/SolidObj.h"
+
 #include <cmath>
 #include <cstdlib>
 
 #include "video/ImgTab.h"
 #include "video/RunLength.h"
 
-TImgDocDrawElement ImgDocDrawElement = nullptr;
 
-TImgDocElements::~TImgDocElements() = default;
 
 // ----------------------------------------------------------------- TImgWorld
 
@@ -121,7 +122,10 @@ void TImgDoc::RestoreImgView1(mTRect &window, float pixelSize) {
 void TImgDoc::ShowDoc(int screen) {
   if (Image && Picture) Picture->ToBitmap(Image->Picture()->Bitmap(), screen);
   TCanvas *canvas = Canvas();
-  if (Elements && canvas) Elements->Draw(*canvas, View);
+  if (Elements && canvas) {
+    TDrawContext dc(canvas, &View);
+    Elements->Draw(dc);
+  }
   if (CursorShown) PaintCursor();
   if (Image) Image->Refresh();
 }
@@ -131,17 +135,19 @@ void TImgDoc::AppendDraw() {
   if (!Elements || !canvas) return;
   const int n = Elements->GetCount();
   if (n == 0) return;
-  Elements->DrawIndex(Elements->GetLast(), *canvas, View, n - 1);
+  TDrawContext dc(canvas, &View);
+  Elements->DrawIndex(Elements->GetChild(n - 1), dc, n - 1);
 }
 
 void TImgDoc::Draw(TSolid *e, int index) {
   if (!e) return;
   TCanvas *canvas = Canvas();
   if (!canvas) return;
+  TDrawContext dc(canvas, &View);
   if (Elements)
-    Elements->DrawIndex(e, *canvas, View, index);
-  else if (ImgDocDrawElement)
-    ImgDocDrawElement(e, *canvas, View);
+    Elements->DrawIndex(e, dc, index);
+  else
+    e->Draw(dc);
 }
 
 void TImgDoc::DrawMark(int x, int y) {

@@ -34,26 +34,7 @@ public:
   std::unique_ptr<TImgPic> Picture;
 };
 
-// What the document asks of the element group it shows: drawing all
-// elements with their index numbers (and the axis cursor), one element with
-// its number (index < 0: looked up in the group), and the bounding box. The
-// element drawing puts a drawing context of the canvas and the view around
-// these calls.
-class TImgDocElements {
-public:
-  virtual ~TImgDocElements();
-  virtual int GetCount() = 0;
-  virtual TSolid *GetLast() = 0;
-  virtual void Draw(TCanvas &canvas, TG3DMat &view) = 0;
-  virtual void DrawIndex(TSolid *e, TCanvas &canvas, TG3DMat &view, int index) = 0;
-  virtual TPoint3D GetMax() = 0;
-  virtual TPoint3D GetMin() = 0;
-};
-
-// Draws one element by its own drawing when no group is linked; installed
-// by the element drawing (nothing is drawn while it is null).
-using TImgDocDrawElement = void (*)(TSolid *e, TCanvas &canvas, TG3DMat &view);
-extern TImgDocDrawElement ImgDocDrawElement;
+class TSolidObj;
 
 class TImgDoc : public TImgWorld {
 public:
@@ -110,7 +91,7 @@ public:
   int SavedX = 0, SavedY = 0, SavedWidth = 0, SavedHeight = 0;
   int CursorX = 0, CursorY = 0;
   int CursorShown = 0;
-  TImgDocElements *Elements = nullptr;  // not owned
+  TSolidObj *Elements = nullptr;        // not owned
   TImgTabs *Tables = nullptr;           // not owned
   unsigned char DrawBackground = 0;
 

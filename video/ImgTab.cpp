@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "elements/Solid.h"
 #include "foundation/Progress.h"
 #include "platform/binstream.h"
 #include "platform/files.h"
@@ -12,14 +13,6 @@
 #include "video/Img.h"
 
 namespace {
-
-// Length-unit factor from one unit to another (per inch: 1, 25.4, 1000,
-// 25400); 1 for equal units or a unit out of range.
-double UnitFactor(int from, int to) {
-  static const double perInch[unMax] = {1.0, 25.4, 1000.0, 25400.0};
-  if (from == to || from < 0 || from >= unMax || to < 0 || to >= unMax) return 1.0;
-  return perInch[to] / perInch[from];
-}
 
 bool AllFinite(const TMatrix &m) {
   for (int r = 0; r < m.GetRows(); ++r)
@@ -319,7 +312,7 @@ bool TImgTabs::SetUnitScale(float sx, float sy) {
 tagUnit TImgTabs::SetUnitType(tagUnit unit) {
   const tagUnit old = static_cast<tagUnit>(Unit);
   if (unit == old) return old;
-  const float f = static_cast<float>(UnitFactor(old, unit));
+  const float f = static_cast<float>(LengthUnitFactor(old, unit));
   Unit = static_cast<unsigned char>(unit);
   SetUnitScale(f, f);
   return old;

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include "elements/DrawContext.h"
+#include "elements/SPoint.h"
+#include "elements/SolidObj.h"
 #include "video/ImgDoc.h"
 #include "video/ImgTab.h"
 
@@ -17,25 +20,25 @@ public:
 };
 
 // An element group that records what it was asked to draw.
-class TFakeGroup : public TImgDocElements {
+class TFakeGroup : public TSolidObj {
 public:
-  int count = 0;
   TPoint3D max{0, 0, 0}, min{0, 0, 0};
   int draws = 0;
   std::vector<std::pair<TSolid *, int>> indexed;
-  TSolid *last = reinterpret_cast<TSolid *>(0x1000);
 
-  int GetCount() override { return count; }
-  TSolid *GetLast() override { return last; }
-  void Draw(TCanvas &canvas, TG3DMat &) override {
+  // n point elements.
+  void SetCount(int n) {
+    Clear();
+    for (int i = 0; i < n; ++i) Add(new TSPoint(float(i), 0, 0));
+  }
+  TSolid *Last() const { return GetChild(GetCount() - 1); }
+  void Draw(TDrawContext &dc) override {
     ++draws;
-    canvas.TextOut(0, 0, "all");
+    dc.canvas->TextOut(0, 0, "all");
   }
-  void DrawIndex(TSolid *e, TCanvas &, TG3DMat &, int index) override {
-    indexed.emplace_back(e, index);
-  }
-  TPoint3D GetMax() override { return max; }
-  TPoint3D GetMin() override { return min; }
+  void DrawIndex(TSolid *e, TDrawContext &, int index) override { indexed.emplace_back(e, index); }
+  TPoint3D GetMax() const override { return max; }
+  TPoint3D GetMin() const override { return min; }
 };
 
 void ExpectRect(const mTRect &r, float l, float t, float rt, float b) {
@@ -86,7 +89,7 @@ TEST(ImgDoc, AllRangeOfElementsAndTables) {
   TFakeGroup group;
   ExpectRect(doc.GetAllRange(), 1e20f, 1e20f, -1e20f, -1e20f);
   doc.Elements = &group;
-  group.count = 1;
+  group.SetCount(1);
   group.max = group.min = TPoint3D(3, 4, 0);
   ExpectRect(doc.GetAllRange(), 2, 3, 4, 5);
   group.min = TPoint3D(0, 0, 0);
@@ -101,9 +104,9 @@ TEST(ImgDoc, AllRangeOfElementsAndTables) {
   tabs.Add(t);
   ASSERT_TRUE(tabs.MakeGridTable(1, 1, 0));  // world 0 .. 100 x 0 .. 50
   doc.Tables = &tabs;
-  group.count = 0;
+  group.SetCount(0);
   ExpectRect(doc.GetAllRange(), 0, 0, 100, 50);  // empty group: the tables
-  group.count = 1;
+  group.SetCount(1);
   group.min = TPoint3D(-20, 10, 0);
   group.max = TPoint3D(30, 200, 0);
   ExpectRect(doc.GetAllRange(), -20, 10, 30, 200);  // background off: elements only
@@ -167,12 +170,13 @@ TEST(ImgDoc, ShowDocAndElementDrawing) {
   doc.Elements = &group;
   doc.AppendDraw();  // empty group
   EXPECT_TRUE(group.indexed.empty());
-  group.count = 3;
+  group.SetCount(3);
   doc.AppendDraw();
   ASSERT_EQ(group.indexed.size(), 1u);
-  EXPECT_EQ(group.indexed[0].first, group.last);
+  EXPECT_EQ(group.indexed[0].first, group.Last());
   EXPECT_EQ(group.indexed[0].second, 2);
-  TSolid *e = reinterpret_cast<TSolid *>(0x2000);
+  TSPoint point(5, 5, 0);
+  TSolid *e = &point;
   doc.Draw(nullptr, 1);
   doc.Draw(e, -1);
   ASSERT_EQ(group.indexed.size(), 2u);
@@ -185,13 +189,36 @@ TEST(ImgDoc, ShowDocAndElementDrawing) {
   EXPECT_EQ(image.canvas.Count("TextOut"), 1);
   EXPECT_EQ(image.canvas.Count("LineTo"), 2);  // the cursor comes back
 
-  // Without a group the element's own drawing is used.
+  // Without a group the element's own drawing is used: a point's cross.
   doc.Elements = nullptr;
-  static TSolid *drawn = nullptr;
-  ImgDocDrawElement = [](TSolid *s, TCanvas &, TG3DMat &) { drawn = s; };
+  image.canvas.Clear();
   doc.Draw(e, 0);
-  ImgDocDrawElement = nullptr;
-  EXPECT_EQ(drawn, e);
+  EXPECT_EQ(image.canvas.Count("LineTo"), 2);
+  EXPECT_EQ(group.indexed.size(), 2u);  // the group was not asked
+}
+
+TEST(ImgDoc, RealGroupDrawsOverThePicture) {
+  TImgDoc doc;
+  TRecordImage image;
+  TSolidObj group;
+  group.Add(new TSPoint(10, 10, 0));
+  group.Add(new TSPoint(20, 30, 0));
+  doc.Image = &image;
+  doc.Picture = std::make_unique<TBmp24>(64, 48, 0);
+  doc.SetView(0, 0, 64, 48);
+  doc.Elements = &group;
+  image.canvas.Clear();
+  doc.ShowDoc(1);
+  // Each point is a cross of two lines, and the view maps world (10, 10) to
+  // pixel column 10.
+  EXPECT_GE(image.canvas.Count("LineTo"), 4);
+  bool atTen = false;
+  for (const auto &c : image.canvas.Of("LineTo"))
+    if (c.args[0] == 10 - 3 && c.args[2] == 10 + 3) atTen = true;
+  EXPECT_TRUE(atTen);
+  const mTRect r = doc.GetAllRange();
+  EXPECT_LE(r.left, 10.0f);
+  EXPECT_GE(r.bottom, 30.0f);
 }
 
 TEST(ImgDoc, CursorIsPaintedInNotXorAndTakenOffAgain) {
