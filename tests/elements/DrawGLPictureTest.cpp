@@ -1,6 +1,6 @@
 // Elements drawn with OpenGL into an offscreen framebuffer of a
-// compatibility-profile context; a measurement of every kind is saved as
-// drawing_gl.png. Skipped where no OpenGL context can be had.
+// compatibility-profile context; a measurement of every kind, drawn through
+// its element group, is saved as drawing_gl.png. Skipped where no OpenGL context can be had.
 #include <GL/gl.h>
 
 #include <QFont>
@@ -11,6 +11,10 @@
 #include <QOpenGLFramebufferObject>
 #include <memory>
 
+#include "elements/SCircle.h"
+#include "elements/SLine.h"
+#include "elements/SPoint.h"
+#include "elements/Sphere.h"
 #include "elements/gui/GLSinkGL.h"
 #include "foundation/gui/GLFont.h"
 #include "tests/elements/DrawFixture.h"
@@ -22,7 +26,7 @@ int argc = 1;
 char arg0[] = "drawing_gl_tests";
 char *argv[] = {arg0, nullptr};
 
-constexpr int kW = 800, kH = 600;
+constexpr int kW = 960, kH = 600;
 
 class GLPicture : public DrawTest {
 protected:
@@ -46,7 +50,8 @@ protected:
     glViewport(0, 0, kW, kH);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, TDrawScene::kWidth, 0, TDrawScene::kHeight, -100, 100);
+    glOrtho(TDrawScene::kViewX0, TDrawScene::kViewX0 + TDrawScene::kViewW, TDrawScene::kViewY0,
+            TDrawScene::kViewY0 + TDrawScene::kViewH, -100, 100);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
@@ -73,8 +78,8 @@ protected:
   }
   // The pixel of a world point (y up in the world, down in the image).
   static QPoint Pixel(float x, float y) {
-    return QPoint(static_cast<int>(x / TDrawScene::kWidth * kW),
-                  kH - 1 - static_cast<int>(y / TDrawScene::kHeight * kH));
+    return QPoint(static_cast<int>((x - TDrawScene::kViewX0) / TDrawScene::kViewW * kW),
+                  kH - 1 - static_cast<int>((y - TDrawScene::kViewY0) / TDrawScene::kViewH * kH));
   }
   // Pixels near a world point, within r pixels, that are of the colour.
   static int Near(const QImage &img, float x, float y, int r, QRgb colour) {
@@ -101,22 +106,24 @@ protected:
 const QRgb kGlBlue = qRgb(0, 0, 255), kGlRed = qRgb(255, 0, 0), kGlGreen = qRgb(0, 255, 0);
 
 TEST_F(GLPicture, EveryKindDrawsInItsCell) {
+  TSolidObj group;
   TDrawScene scene;
-  scene.Build();
+  scene.Build(group);
   ASSERT_TRUE(scene.failed.empty()) << scene.failed.front();
-  for (std::size_t i = 0; i < scene.elements.size(); ++i) {
+  for (int i = 0; i < group.GetCount(); ++i) {
     Clear();
     glColor3ub(0, 0, 0);  // what a point that sets no colour inherits
-    scene.elements[i]->DrawGL();
+    TSolid *e = group.GetChild(i);
+    e->DrawGL();
     const QImage img = Read();
-    SCOPED_TRACE(scene.elements[i]->GetType());
-    if (scene.elements[i]->GetType() == stSum) {
+    SCOPED_TRACE(e->GetType());
+    if (e->GetType() == stSum) {
       EXPECT_EQ(NotWhite(img), 0);
       continue;
     }
     EXPECT_GT(NotWhite(img), 10);
     // Everything stays inside its own cell.
-    const TPoint3D c = TDrawScene::Cell(static_cast<int>(i));
+    const TPoint3D c = TDrawScene::Cell(i);
     const QPoint lo = Pixel(c.x, c.y + TDrawScene::kCellH), hi = Pixel(c.x + TDrawScene::kCellW, c.y);
     int outside = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -161,29 +168,33 @@ TEST_F(GLPicture, PointAfterASelectedCircleIsRedAndLineEndsGreen) {
   EXPECT_GE(Near(img, 20, 20, 2, kGlGreen) + Near(img, 140, 20, 2, kGlGreen), 4);
 }
 
-TEST_F(GLPicture, MeasurementOfEveryKind) {
+TEST_F(GLPicture, MeasurementDocumentOfEveryKind) {
+  TSolidObj group;
   TDrawScene scene;
-  scene.Build();
+  scene.Build(group);
   ASSERT_TRUE(scene.failed.empty()) << scene.failed.front();
-  scene.elements[1]->Selected = 1;
+  group.GetChild(1)->Selected = 1;
   InitGLFont(QFont("Noto Sans CJK TC", 11));
-  glColor3ub(0, 0, 0);  // the first point inherits the current colour
-  for (auto &e : scene.elements) e->DrawGL();
+  group.AxisCursor.GLOrigin = TPoint2D(TDrawScene::kViewX0, TDrawScene::kViewY0);
+  group.AxisCursor.GLSize = TPoint2D(TDrawScene::kViewW, TDrawScene::kViewH);
+  group.DrawGL();
   glColor3ub(0, 0, 0);
-  sink.TextAt(130, 4, 0, "元素 Elements");
+  sink.TextAt(162, 2, 0, "元素 Elements");
   const QImage img = Read();
   ASSERT_TRUE(img.save(QString::fromStdString(ArtefactPath("drawing_gl.png"))));
+  EXPECT_EQ(group.AxisCursor.GridStep.x, 10.0f);
   // The selected line red, the plain circle blue, the fitted circle's
-  // points green, the caption in black.
+  // points green, a grey grid line, the caption in black.
   EXPECT_GT(Near(img, 48, 105, 2, kGlRed), 0);
   EXPECT_GT(Near(img, 64 + 26, 90 + 15, 2, kGlBlue), 0);
   const TPoint3D c3 = TDrawScene::Cell(3);
   EXPECT_GE(Near(img, c3.x + 16 + 11 * std::cos(10 * 3.14159265f / 180),
                  c3.y + 15 + 11 * std::sin(10 * 3.14159265f / 180), 2, kGlGreen),
             9);
+  EXPECT_GT(Near(img, 190, 62, 2, qRgb(200, 200, 200)), 0);
   int dark = 0;
-  for (int y = Pixel(0, 8).y(); y < kH; ++y)
-    for (int x = Pixel(128, 0).x(); x < kW; ++x) dark += qGray(img.pixel(x, y)) < 100;
+  for (int y = Pixel(0, 8).y(); y < Pixel(0, 0).y(); ++y)
+    for (int x = Pixel(160, 0).x(); x < kW; ++x) dark += qGray(img.pixel(x, y)) < 100;
   EXPECT_GT(dark, 30);
 }
 

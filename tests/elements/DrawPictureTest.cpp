@@ -1,13 +1,17 @@
 // Element drawing on a QPainter canvas: pixels of a few elements, and the
-// picture of a measurement of every kind, saved as drawing_canvas.png.
+// picture of a measurement document of every kind, saved as
+// drawing_canvas.png.
 #include <QGuiApplication>
 #include <QImage>
 #include <memory>
 
-#include "elements/DrawIndex.h"
+#include "elements/MeaFile.h"
+#include "elements/SLine.h"
+#include "elements/SPoint.h"
 #include "platform/qt/QtCanvas.h"
 #include "tests/elements/DrawFixture.h"
 #include "tests/elements/DrawScene.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -65,57 +69,78 @@ TEST_F(CanvasPicture, SelectedLineIsRedWithBlueEnds) {
   EXPECT_EQ(At(img, 200, 101), clWhite);
 }
 
-TEST_F(CanvasPicture, EveryKindOfElement) {
-  QImage picture(800, 600, QImage::Format_RGB32);
+// A document of every kind, saved as a measurement file, opened again and
+// drawn through its element group.
+TEST_F(CanvasPicture, MeasurementDocumentOfEveryKind) {
+  TTempDir dir;
+  const std::string path = dir.file("every.mea");
+  {
+    TMeaFile doc;
+    TDrawScene scene;
+    scene.Build(doc.SolidObj);
+    ASSERT_TRUE(scene.failed.empty()) << scene.failed.front();
+    ASSERT_EQ(doc.SolidObj.GetCount(), 21);
+    ASSERT_EQ(doc.Save(path.c_str()), 1) << doc.LastError;
+  }
+  TMeaFile doc;
+  ASSERT_EQ(doc.Open(path.c_str()), 1) << doc.LastError;
+  TSolidObj &group = doc.SolidObj;
+  ASSERT_EQ(group.GetCount(), 21);
+  group.GetChild(1)->Selected = 1;  // the line shows red
+
+  QImage picture(960, 600, QImage::Format_RGB32);
   picture.fill(Qt::white);
   TQtCanvas canvas2(picture);
-  TG3DMat world;
-  world.SetScreen(0, 0, 799, 599);
-  world.SetWorld(0, 0, TDrawScene::kWidth, TDrawScene::kHeight);  // y up
-  TDrawContext pdc(&canvas2, &world);
-
-  TDrawScene scene;
-  scene.Build();
-  EXPECT_TRUE(scene.failed.empty()) << scene.failed.front();
-  ASSERT_EQ(scene.elements.size(), 20u);
-  scene.elements[1]->Selected = 1;  // the line shows red
   canvas2.TextAlign = TA_LEFT | TA_BOTTOM;
-  for (std::size_t i = 0; i < scene.elements.size(); ++i) {
-    scene.elements[i]->Draw(pdc);
-    DrawSolidIndex(pdc, scene.elements[i].get(), static_cast<int>(i) + 1);
-  }
+  TG3DMat world;
+  world.SetScreen(0, 0, 959, 599);
+  world.SetWorld(TDrawScene::kViewX0, TDrawScene::kViewY0, TDrawScene::kViewW,
+                 TDrawScene::kViewH);  // y up
+  TDrawContext pdc(&canvas2, &world);
+  group.Draw(pdc);
   QImage &img = canvas2.Image();
   ASSERT_TRUE(img.save(QString::fromStdString(ArtefactPath("drawing_canvas.png"))));
 
-  // Cell i spans 160 x 150 pixels.
-  auto cell = [&](int i, TColor colour) {
-    const int x = (i % 5) * 160, y = (i / 5) * 150;
-    return Count(img, colour, x, y, x + 160, y + 150);
-  };
-  EXPECT_GT(cell(0, clBlue), 8);     // the point's cross
-  EXPECT_GT(cell(1, clRed), 100);    // the selected line
-  EXPECT_GT(cell(2, clBlue), 200);   // the circle of radius 10: 50 pixels
-  EXPECT_GT(cell(3, clLime), 20);    // measured points of the fitted circle
-  EXPECT_GT(cell(10, clFuchsia), 5);  // the segments to the intersection
-  EXPECT_GT(cell(13, clLime), 100);  // the tangent's circle
-  EXPECT_EQ(cell(19, clWhite), 160 * 150);  // the statistics element draws nothing
-  // Index numbers in black (smoothed to grey) beside the elements.
-  auto dark = [&](int i) {
+  auto count = [&](int x0, int y0, int x1, int y1, auto &&pick) {
     int n = 0;
-    for (int y = (i / 5) * 150; y < (i / 5) * 150 + 150; ++y)
-      for (int x = (i % 5) * 160; x < (i % 5) * 160 + 160; ++x) {
-        const QRgb c = img.pixel(x, y);
-        n += qRed(c) < 140 && qGreen(c) < 140 && qBlue(c) < 140;
-      }
+    for (int y = std::max(y0, 0); y < std::min(y1, img.height()); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, img.width()); ++x)
+        n += pick(img.pixel(x, y)) ? 1 : 0;
     return n;
   };
-  for (int i = 0; i < 19; ++i) {
+  auto cell = [&](int i, auto &&pick) {
+    const TPoint3D c = TDrawScene::Cell(i);
+    const mTPoint lo = world.ToPixel(c.x, c.y + TDrawScene::kCellH);
+    const mTPoint hi = world.ToPixel(c.x + TDrawScene::kCellW, c.y);
+    return count(lo.x, lo.y, hi.x, hi.y, pick);
+  };
+  auto is = [](TColor c) { return [c](QRgb p) { return (p & 0xFFFFFF) == (ToQColor(c).rgb() & 0xFFFFFF); }; };
+  auto dark = [](QRgb p) { return qRed(p) < 140 && qGreen(p) < 140 && qBlue(p) < 140; };
+  EXPECT_GT(cell(0, is(clBlue)), 8);      // the point's cross
+  EXPECT_GT(cell(1, is(clRed)), 100);     // the selected line
+  EXPECT_GT(cell(2, is(clBlue)), 200);    // the circle of radius 10: 50 pixels
+  EXPECT_GT(cell(3, is(clLime)), 20);     // measured points of the fitted circle
+  EXPECT_GT(cell(11, is(clFuchsia)), 5);  // the segments to the intersection
+  EXPECT_GT(cell(14, is(clLime)), 100);   // the tangent's circle
+  // The grey grid of the axis cursor lies under everything, every 10 units.
+  EXPECT_GT(count(0, 0, 960, 600, is(RGBColor(200, 200, 200))), 5000);
+  const mTPoint gridPoint = world.ToPixel(10.0f, 118.0f);
+  EXPECT_EQ(img.pixel(gridPoint.x, gridPoint.y) & 0xFFFFFF,
+            ToQColor(RGBColor(200, 200, 200)).rgb() & 0xFFFFFF);
+  // The origin symbol, green arrows of 30 pixels from the world origin, and
+  // the cursor's black arrows along the axes.
+  const mTPoint o = world.ToPixel(0.0f, 0.0f);
+  EXPECT_GT(count(o.x - 15, o.y - 1, o.x + 31, o.y + 2, is(clLime)), 40);
+  EXPECT_GT(count(o.x - 1, o.y - 31, o.x + 2, o.y + 16, is(clLime)), 40);
+  EXPECT_GT(count(o.x - 60, o.y - 60, o.x + 60, o.y + 60, is(clBlack)), 40);
+  // Numbers beside every element but the plain circle and the statistics.
+  for (int i = 0; i < 20; ++i) {
     if (i == 2) continue;
-    EXPECT_GT(dark(i), 10) << i;
+    EXPECT_GT(cell(i, dark), 10) << i;
   }
-  // A plain circle and the statistics element have no number.
-  EXPECT_EQ(dark(2), 0);
-  EXPECT_EQ(dark(19), 0);
+  EXPECT_EQ(cell(2, dark), 0);
+  EXPECT_EQ(cell(20, dark), 0);
+  EXPECT_EQ(cell(20, is(clBlue)) + cell(20, is(clLime)), 0);
 }
 
 }  // namespace

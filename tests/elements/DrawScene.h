@@ -1,44 +1,36 @@
-// A measurement of every element kind, laid out on a 5 x 4 grid of cells 32
-// wide and 30 high (world units, y up, the whole 160 x 120), each element
-// measured from queued points as on the machine. Shared by the picture tests.
+// A measurement document of every element kind, shared by the picture
+// tests, and the place where they leave their pictures.
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "elements/Arc.h"
-#include "elements/Curve.h"
 #include "elements/CurveMethods.h"
-#include "elements/LeastCircle.h"
-#include "elements/MidElements.h"
-#include "elements/SCirCir.h"
-#include "elements/SCirCirL.h"
-#include "elements/SCircle.h"
-#include "elements/SIILine.h"
-#include "elements/SLinCir.h"
-#include "elements/SLinLin.h"
-#include "elements/SLinLinMid.h"
-#include "elements/SLine.h"
-#include "elements/SPoint.h"
-#include "elements/SPointCir.h"
-#include "elements/SRectangle.h"
-#include "elements/SSum.h"
-#include "elements/Sphere.h"
+#include "elements/InputHooks.h"
+#include "elements/SolidObj.h"
 #include "machine/PointsBuf.h"
 
+// Every kind of element that a measurement document holds, measured through
+// the element group from queued points as on the machine, laid out on a
+// 6 x 4 grid of cells 32 wide and 30 high (world units, y up, the whole
+// 192 x 120). The statistics element comes last and draws nothing.
 struct TDrawScene {
-  static constexpr float kCellW = 32.0f, kCellH = 30.0f, kWidth = 160.0f, kHeight = 120.0f;
+  static constexpr int kColumns = 6;
+  static constexpr float kCellW = 32.0f, kCellH = 30.0f, kWidth = 192.0f, kHeight = 120.0f;
+  // The world window the pictures show: the cells with a margin that holds
+  // the axis cursor's origin and arrows (8 : 5, as the pictures).
+  static constexpr float kViewX0 = -12.0f, kViewY0 = -10.0f, kViewW = 208.0f, kViewH = 130.0f;
 
-  std::vector<std::unique_ptr<TSolid>> elements;
-  std::vector<std::string> failed;  // kinds whose Measure did not succeed
+  std::vector<int> types;           // the type code of every element, in list order
+  std::vector<std::string> failed;  // kinds the group did not make
 
   // The lower left corner of cell i (row 0 at the top).
   static TPoint3D Cell(int i) {
-    return TPoint3D((i % 5) * kCellW, kHeight - (i / 5 + 1) * kCellH, 0.0f);
+    return TPoint3D((i % kColumns) * kCellW, kHeight - (i / kColumns + 1) * kCellH, 0.0f);
   }
   static void Q(const TPoint3D &c, float x, float y, float z = 0.0f) {
     Points3DBuf.Add(TPoint3D(c.x + x, c.y + y, c.z + z));
@@ -51,110 +43,119 @@ struct TDrawScene {
       Q(c, static_cast<float>(cx + r * std::cos(a)), static_cast<float>(cy + r * std::sin(a)));
     }
   }
-
-  template <class E, class... A>
-  E *Add(const char *name, A... args) {
-    auto e = std::make_unique<E>(args...);
-    E *p = e.get();
-    if (e->Measure() != kMeasureDone) {
-      failed.push_back(name);
-      return nullptr;
-    }
-    elements.push_back(std::move(e));
-    return p;
+  // The radius typed for a circle.
+  static int TypeRadius(const std::string &, const std::string &, char *buffer, int length) {
+    std::snprintf(buffer, static_cast<std::size_t>(length), "%s", "10");
+    return 1;
   }
 
-  void Build() {
+  void Make(TSolidObj &group, int type, const char *name, int force = 0) {
+    if (group.InputSolid(type, force)) {
+      types.push_back(type);
+    } else {
+      failed.push_back(name);
+      TPoint3D p;
+      while (Points3DBufPop(&p) == 1) {
+      }
+    }
+  }
+
+  void Build(TSolidObj &group) {
+    const TTextInputHook oldHook = TextInputHook;
+    TextInputHook = TypeRadius;
+    const int oldMethod = SetCurveMethod(cmSpline);
     int i = 0;
     TPoint3D c = Cell(i++);
     Q(c, 16, 15);
-    Add<TSPoint>("point");
+    Make(group, stPoint, "point");
 
     c = Cell(i++);
     Q(c, 4, 5);
     Q(c, 28, 25);
-    Add<TSLine>("line");
+    Make(group, stLine, "line");
 
     c = Cell(i++);
     Q(c, 16, 15);
-    auto *circle = Add<TSCircle>("circle");  // radius from the number input: 0
-    if (circle) circle->Radius = 10.0f;
+    Make(group, stCircle, "circle", 1);  // the centre; the radius is typed
 
     c = Cell(i++);
     QCircle(c, 16, 15, 11, {10.0, 100.0, 190.0, 280.0});
-    Add<TSLeastCircle>("least circle", 4);
+    Make(group, stLeastCircle, "least circle");
+
+    c = Cell(i++);
+    QCircle(c, 16, 15, 10, {200.0, 270.0, 330.0});
+    Make(group, stCircleP3, "three-point circle");
 
     c = Cell(i++);
     QCircle(c, 16, 10, 12, {20.0, 60.0, 100.0, 140.0});
-    Add<TSArc>("arc", 4);
+    Make(group, stArc, "arc");
 
     c = Cell(i++);
     QCircle(c, 16, 15, 10, {0.0, 120.0, 240.0});
     Q(c, 16, 15, 10);
-    Add<TSSphere>("sphere", 4);
+    Make(group, stSphere, "sphere");
 
     c = Cell(i++);
-    for (const float x : {3.0f, 10.0f, 17.0f, 24.0f, 30.0f})
-      Q(c, x, 15 + 8 * std::sin(x / 5.0f));
-    Add<TSBSpline>("curve", 5, 1, cmSpline, 10, 40);
+    for (const float x : {3.0f, 10.0f, 17.0f, 24.0f, 30.0f}) Q(c, x, 15 + 8 * std::sin(x / 5.0f));
+    Make(group, stBSpline, "curve");
 
     c = Cell(i++);
     Q(c, 3, 6);
     Q(c, 16, 16);
     Q(c, 29, 24);
-    Add<TSLeastLine>("multi-point line", 3, 20);
+    Make(group, stLeastLine, "multi-point line");
 
     c = Cell(i++);
     Q(c, 16, 24);
     Q(c, 3, 6);
     Q(c, 29, 6);
-    Add<TSMidPLin>("point-line midpoint");
+    Make(group, stMidPLin, "point-line midpoint");
 
     c = Cell(i++);
     Q(c, 5, 5);
     Q(c, 27, 25);
-    Add<TSMidPP>("two-point midpoint");
+    Make(group, stMidPP, "two-point midpoint");
 
     c = Cell(i++);
     Q(c, 3, 5);
     Q(c, 14, 10);
     Q(c, 28, 4);
     Q(c, 24, 12);
-    Add<TSLinLin>("line intersection");
+    Make(group, stLinLin, "line intersection");
 
     c = Cell(i++);
     Q(c, 3, 5);
     Q(c, 29, 9);
     Q(c, 3, 26);
     Q(c, 29, 20);
-    Add<TSLinLinMid>("mid line");
+    Make(group, stLinLinMid, "mid line");
 
     c = Cell(i++);
     for (const float x : {3.0f, 16.0f, 29.0f}) Q(c, x, 6 + x * 0.02f);
     for (const float x : {3.0f, 16.0f, 29.0f}) Q(c, x, 24 - x * 0.01f);
-    Add<TSIILine>("line distance");
+    Make(group, stIILine, "line distance");
 
     c = Cell(i++);
     Q(c, 29, 15);
     QCircle(c, 12, 15, 8);
-    Add<TSPointCir>("tangent");
+    Make(group, stPointCir, "tangent");
 
     c = Cell(i++);
     Q(c, 2, 12);
     Q(c, 30, 18);
     QCircle(c, 16, 15, 9);
-    Add<TSLinCir>("line-circle intersection");
+    Make(group, stLinCir, "line-circle intersection");
 
     c = Cell(i++);
     Q(c, 2, 4);
     Q(c, 30, 4);
     QCircle(c, 16, 18, 8);
-    Add<TSLinCir1>("line-circle distance");
+    Make(group, stLinCir1, "line-circle distance");
 
     c = Cell(i++);
     QCircle(c, 11, 15, 8);
     QCircle(c, 21, 15, 8);
-    Add<TSCirCir>("circle intersection");
+    Make(group, stCirCir, "circle intersection");
 
     c = Cell(i++);
     Q(c, 8, 5);
@@ -162,15 +163,16 @@ struct TDrawScene {
     Q(c, 29, 15);
     Q(c, 16, 26);
     Q(c, 3, 15);
-    Add<TSRectangle>("rectangle");
+    Make(group, stRectangle, "rectangle");
 
     c = Cell(i++);
     QCircle(c, 8, 15, 5);
     QCircle(c, 24, 15, 6);
-    Add<TSCirCirL>("centre line");
+    Make(group, stCirCirL, "centre line");
 
-    // The statistics element draws nothing; it keeps the last cell empty.
-    elements.push_back(std::make_unique<TSSum>());
+    Make(group, stSum, "statistics");
+    SetCurveMethod(oldMethod);
+    TextInputHook = oldHook;
   }
 };
 
