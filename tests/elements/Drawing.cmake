@@ -10,6 +10,7 @@ set(DRAWING_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/DrawIndexTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AxisGridTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DrawGroupTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DrawKindsTest.cpp
 )
 orbisk_add_test(drawing_tests SOURCES ${DRAWING_TEST_SOURCES} LIBS orbisk_elements)
 
