@@ -19,17 +19,25 @@ char arg0[] = "test";
 char *argv[] = {arg0, nullptr};
 
 // A compatibility-profile context rendering into a 200 x 60 framebuffer.
+// The application is made before any surface and lives for the whole run.
+void EnsureApp() {
+  if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+}
+
 struct GLScene : ::testing::Test {
-  std::unique_ptr<QGuiApplication> app;
-  QOffscreenSurface surface;
-  QOpenGLContext context;
+  std::unique_ptr<QOffscreenSurface> surfaceHolder;
+  std::unique_ptr<QOpenGLContext> contextHolder;
   std::unique_ptr<QOpenGLFramebufferObject> fbo;
 
   void SetUp() override {
-    if (!QGuiApplication::instance()) app = std::make_unique<QGuiApplication>(argc, argv);
+    EnsureApp();
     QSurfaceFormat fmt;
     fmt.setProfile(QSurfaceFormat::CompatibilityProfile);
     fmt.setVersion(2, 1);
+    surfaceHolder = std::make_unique<QOffscreenSurface>();
+    contextHolder = std::make_unique<QOpenGLContext>();
+    QOpenGLContext &context = *contextHolder;
+    QOffscreenSurface &surface = *surfaceHolder;
     context.setFormat(fmt);
     surface.setFormat(fmt);
     surface.create();
@@ -45,11 +53,13 @@ struct GLScene : ::testing::Test {
     Clear();
   }
   void TearDown() override {
-    if (context.isValid() && QOpenGLContext::currentContext()) {
+    if (contextHolder && contextHolder->isValid() && QOpenGLContext::currentContext()) {
       FreeGLFont();
       fbo.reset();
-      context.doneCurrent();
+      contextHolder->doneCurrent();
     }
+    contextHolder.reset();
+    surfaceHolder.reset();
   }
   void Clear() {
     glClearColor(0, 0, 0, 1);
