@@ -1,31 +1,16 @@
 #include "machine/Com.h"
 
-#include <clocale>
 #include <cstdarg>
-#include <cstdio>
-#include <locale.h>
 
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/inifile.h"
+#include "platform/numtext.h"
 
 bool ComNoWait = false;
 
 namespace {
 TComMonitorFactory g_monitorFactory;
-
-// Runs f with the C locale for numbers on this thread.
-template <class F>
-auto WithCLocale(F f) {
-  locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  locale_t old = c ? uselocale(c) : static_cast<locale_t>(0);
-  auto r = f();
-  if (c) {
-    uselocale(old);
-    freelocale(c);
-  }
-  return r;
-}
 }  // namespace
 
 TComMonitor::~TComMonitor() = default;
@@ -101,7 +86,7 @@ bool TInputDevice::ReadScanf(const char *format, ...) {
   if (done) {
     va_list ap;
     va_start(ap, format);
-    WithCLocale([&] { return vsscanf(line.c_str(), format, ap); });
+    VScan(line.c_str(), format, ap);
     va_end(ap);
   }
   scanfRunning_ = false;
@@ -118,12 +103,12 @@ int TOutputDevice::SetActive(int) { return 0; }
 
 bool TOutputDevice::Printf(const char *format, ...) {
   if (!IsOpen()) return false;
-  char buf[800];
   va_list ap;
   va_start(ap, format);
-  WithCLocale([&] { return vsnprintf(buf, sizeof buf, format, ap); });
+  std::string text = VFormat(format, ap);
   va_end(ap);
-  WriteString(buf, false, 60000);
+  if (text.size() > 799) text.resize(799);  // the device's line buffer
+  WriteString(text, false, 60000);
   return true;
 }
 

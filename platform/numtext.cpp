@@ -485,14 +485,14 @@ std::string IntToStr(long long value) {
   return std::string(buf, res.ptr);
 }
 
-std::string Format(const char *fmt, ...) {
+std::string VFormat(const char *fmt, va_list args) {
   if (!fmt) return std::string();
   const locale_t loc = CLocale();
   const locale_t old = loc ? uselocale(loc) : static_cast<locale_t>(nullptr);
   va_list ap;
-  va_start(ap, fmt);
+  va_copy(ap, args);
   va_list ap2;
-  va_copy(ap2, ap);
+  va_copy(ap2, args);
   char small[256];
   const int n = std::vsnprintf(small, sizeof small, fmt, ap);
   va_end(ap);
@@ -509,14 +509,30 @@ std::string Format(const char *fmt, ...) {
   return out;
 }
 
-int Scan(const char *text, const char *fmt, ...) {
+std::string Format(const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string out = VFormat(fmt, ap);
+  va_end(ap);
+  return out;
+}
+
+int VScan(const char *text, const char *fmt, va_list args) {
   if (!text || !fmt) return -1;
   const locale_t loc = CLocale();
   const locale_t old = loc ? uselocale(loc) : static_cast<locale_t>(nullptr);
   va_list ap;
-  va_start(ap, fmt);
+  va_copy(ap, args);
   const int n = std::vsscanf(text, fmt, ap);
   va_end(ap);
   if (loc) uselocale(old);
+  return n;
+}
+
+int Scan(const char *text, const char *fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = VScan(text, fmt, ap);
+  va_end(ap);
   return n;
 }

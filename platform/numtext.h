@@ -2,6 +2,7 @@
 // in the C locale whatever the desktop's locale is.
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 // FormatFloat with a picture: '0' digit always shown, '#' digit shown when
@@ -34,3 +35,7 @@ std::string IntToStr(long long value);
 std::string Format(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
 // sscanf in the C locale; returns what sscanf returns.
 int Scan(const char *text, const char *fmt, ...) __attribute__((format(scanf, 2, 3)));
+// The same with the arguments as a va_list (for callers with their own
+// printf/scanf-style entry points).
+std::string VFormat(const char *fmt, va_list args) __attribute__((format(printf, 1, 0)));
+int VScan(const char *text, const char *fmt, va_list args) __attribute__((format(scanf, 2, 0)));
