@@ -1,15 +1,12 @@
 #include "video/FrameFile.h"
 
 #include <cctype>
-#include <csetjmp>
-#include <cstdlib>
 #include <cstring>
-
-#include <jpeglib.h>
 
 #include "platform/files.h"
 #include "video/BmpFile.h"
 #include "video/Dib.h"
+#include "video/JpegError.h"
 #include "video/JpegFile.h"
 
 namespace {
@@ -19,20 +16,6 @@ bool Usable(const TRgbPixels &p) {
          p.bits.size() >= static_cast<std::size_t>(p.stride) * static_cast<std::size_t>(p.height);
 }
 
-struct TJpegError {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
-};
-
-void JpegErrorExit(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<TJpegError *>(cinfo->err)->jump, 1);
-}
-
-void JpegNoMessage(j_common_ptr) {}
-
-}  // namespace
-
-namespace {
 // The picture as a bitmap of the picture classes (24-bit, top-down).
 bool ToDib(const TRgbPixels &p, TDib &dib) {
   if (!Usable(p)) return false;
@@ -74,9 +57,8 @@ bool DecodeJpegFrame(const std::uint8_t *data, std::size_t size, int width, int 
   if (!data || size < 4 || width < 1 || height < 1) return false;
   jpeg_decompress_struct d;
   TJpegError err;
-  d.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = JpegErrorExit;
-  err.mgr.output_message = JpegNoMessage;
+  d.err = &err.mgr;
+  InitJpegError(err, false);  // a damaged frame is shown as far as it decodes
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&d);
     return false;

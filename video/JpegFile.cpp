@@ -1,10 +1,9 @@
 #include "video/JpegFile.h"
 
-// clang-format off
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
+
+// clang-format off
+#include "video/JpegError.h"
 #include <jerror.h>
 // clang-format on
 
@@ -15,14 +14,6 @@
 #include "video/BmpFile.h"
 
 namespace {
-
-// libjpeg reports errors through these: the message is kept and control goes
-// back to the setjmp of the call, so a bad file never ends the process.
-struct TJpegError {
-  jpeg_error_mgr mgr;
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-};
 
 [[noreturn]] void OnError(j_common_ptr cinfo) {
   auto *e = reinterpret_cast<TJpegError *>(cinfo->err);
@@ -37,12 +28,7 @@ void OnMessage(j_common_ptr cinfo, int level) {
   if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC) OnError(cinfo);
 }
 
-void InitError(TJpegError &e) {
-  jpeg_std_error(&e.mgr);
-  e.mgr.error_exit = OnError;
-  e.mgr.emit_message = OnMessage;
-  e.message[0] = 0;
-}
+void NoOutput(j_common_ptr) {}
 
 // Everything a decode touches after setjmp lives here, reached through one
 // pointer that does not change.
@@ -55,7 +41,7 @@ struct TDecodeState {
 
 bool RunDecode(TDecodeState *s, const std::uint8_t *data, std::size_t size) {
   s->cinfo.err = &s->err.mgr;
-  InitError(s->err);
+  InitJpegError(s->err);
   if (setjmp(s->err.jump)) {
     jpeg_destroy_decompress(&s->cinfo);
     return false;
@@ -85,7 +71,7 @@ bool RunDecode(TDecodeState *s, const std::uint8_t *data, std::size_t size) {
 bool ReadSize(const std::uint8_t *data, std::size_t size, int &w, int &h, std::string &msg) {
   auto s = std::make_unique<TDecodeState>();
   s->cinfo.err = &s->err.mgr;
-  InitError(s->err);
+  InitJpegError(s->err);
   TDecodeState *p = s.get();
   if (setjmp(p->err.jump)) {
     msg = p->err.message;
@@ -112,7 +98,7 @@ struct TEncodeState {
 
 bool RunEncode(TEncodeState *s) {
   s->cinfo.err = &s->err.mgr;
-  InitError(s->err);
+  InitJpegError(s->err);
   if (setjmp(s->err.jump)) {
     jpeg_destroy_compress(&s->cinfo);
     return false;
@@ -152,6 +138,16 @@ bool RunEncode(TEncodeState *s) {
 }
 
 }  // namespace
+
+void InitJpegError(TJpegError &e, bool strict) {
+  jpeg_std_error(&e.mgr);
+  e.mgr.error_exit = OnError;
+  if (strict)
+    e.mgr.emit_message = OnMessage;
+  else
+    e.mgr.output_message = NoOutput;
+  e.message[0] = 0;
+}
 
 TDibHandle DecodeJpeg(const std::uint8_t *data, std::size_t size, const std::string &name) {
   int w = 0, h = 0;
