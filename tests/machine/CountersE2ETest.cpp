@@ -16,11 +16,7 @@
 #include <set>
 #include <vector>
 
-#include "machine/gui/MachineXYZ.h"
-#include "platform/qt/SerialPortQt.h"
-#include "tests/machine/MachineFixture.h"
-#include "tests/machine/QtApp.h"
-#include "tests/support/machine/CounterSim.h"
+#include "tests/machine/E2EFixture.h"
 
 namespace {
 
@@ -143,38 +139,9 @@ std::vector<TE2ERow> Rows() {
   };
 }
 
-class CountersE2E : public ::testing::TestWithParam<TE2ERow> {
+class CountersE2E : public TE2EFixture<TLiveHost, ::testing::TestWithParam<TE2ERow>> {
 protected:
-  void SetUp() override {
-    TestApp();
-    ResetPositionAndQueue();
-    MachineResetState();
-    SetSoundEcho(0);
-    g_forceInputCalls = 0;
-    ForceInputHook = CountForceInput;
-  }
-  void TearDown() override {
-    m.reset();
-    com.reset();
-    foot.reset();
-    SetSerialDevicePaths({});
-    MachineResetState();
-    ResetPositionAndQueue();
-  }
-  bool PumpUntil(const std::function<bool()> &done, int ms = 6000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (done()) return true;
-      QThread::msleep(2);
-    }
-    return done();
-  }
-
-  TLiveHost host;
-  std::unique_ptr<TSerialPortQt> com, foot;
-  std::unique_ptr<TMachineXYZ> m;
+  CountersE2E() { pumpMs = 6000; }
 };
 
 bool Near(float got, float want) { return std::fabs(got - want) <= 1e-4f * (1 + std::fabs(want)); }
@@ -196,16 +163,7 @@ TEST_P(CountersE2E, ReadsThePositionAndTakesOnePoint) {
     s.z = r.box[2];
     if (r.setup) r.setup(s);
   });
-  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
-  com = std::make_unique<TSerialPortQt>();
-  foot = std::make_unique<TSerialPortQt>();
-  foot->Settings().Port = 1;
-  m = std::make_unique<TMachineXYZ>();
-  m->BeginLoad();
-  m->SetComm(com.get());
-  m->SetFootSwitchComm(foot.get());
-  m->SetInterval(20);
-  m->Loaded();
+  Wire(sim, fs);
   if (GetMachineKindInfo(r.kind).DataBits == 7) {
     // A pseudo-terminal takes no 7-bit characters: these kinds keep the
     // line's settings, as when the kind comes from the settings file.

@@ -4,74 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-#include <functional>
 
 #include "foundation/Transform.h"
-#include "machine/gui/MachineXYZ.h"
-#include "platform/qt/SerialPortQt.h"
-#include "tests/machine/MachineFixture.h"
-#include "tests/machine/QtApp.h"
-#include "tests/support/machine/CounterSim.h"
+#include "tests/machine/E2EFixture.h"
 
 namespace {
 
-class MachineE2E : public ::testing::Test {
+class MachineE2E : public TE2EFixture<TRecorderHost> {
 protected:
   void SetUp() override {
-    TestApp();
-    ResetPositionAndQueue();
-    MachineResetState();
-    SetSoundEcho(0);
-    g_forceInputCalls = 0;
-    ForceInputHook = CountForceInput;
+    TE2EFixture::SetUp();
     // The engine's pumps serve the Qt events too (its clock stays fake).
     host.onPump = [] { QCoreApplication::processEvents(); };
   }
-  void TearDown() override {
-    m.reset();
-    com.reset();
-    foot.reset();
-    SetSerialDevicePaths({});
-    MachineResetState();
-    ResetPositionAndQueue();
-  }
-  // Pumps Qt events in real time until done() or about 1.5 s.
-  bool PumpUntil(const std::function<bool()> &done, int ms = 1500) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (done()) return true;
-      QThread::msleep(2);
-      host.Advance(3);  // the host clock follows roughly
-    }
-    return done();
-  }
+  void Step() override { host.Advance(3); }  // the host clock follows roughly
   void Start(TCounterSim &sim, TFootSwitchSim &fs, int kind, bool thread = false) {
     ASSERT_TRUE(sim.Ok());
     ASSERT_TRUE(fs.Ok());
-    SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
-    com = std::make_unique<TSerialPortQt>();
-    foot = std::make_unique<TSerialPortQt>();
-    foot->Settings().Port = 1;
-    m = std::make_unique<TMachineXYZ>();
-    m->BeginLoad();
-    m->SetComm(com.get());
-    m->SetFootSwitchComm(foot.get());
-    m->SetInterval(20);
-    m->Loaded();
+    Wire(sim, fs);
     m->SetUseThread(thread);
     m->SetKind(kind);
     m->SetFSKind(fsRS232);
     m->SetEnabled(true);
     ASSERT_TRUE(m->Enabled()) << (host.boxes.empty() ? "" : host.boxes[0].text);
   }
-
-  TRecorderHost host;
-  std::unique_ptr<TSerialPortQt> com, foot;
-  std::unique_ptr<TMachineXYZ> m;
 };
 
 TEST_F(MachineE2E, TypedPositionArrivesCompensatedSignedAndTransformed) {
