@@ -219,12 +219,7 @@ int TSBSpline::Load(TBinReader &in) {
   const int n = in.I16();
   if (!in.ok() || n < 0) return 0;
   std::vector<TSPoint> read;
-  for (int k = 0; k < n; ++k) {
-    TSPoint p;
-    if (!p.Load(in)) return 0;
-    p.SetLengthUnit(unit, p.DegUnit);
-    read.push_back(p);
-  }
+  if (!LoadPointList(in, n, unit, read)) return 0;
   const int method = in.I16();
   const int param = in.I16();
   if (!in.ok()) return 0;

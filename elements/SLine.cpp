@@ -99,15 +99,7 @@ bool TSLine::ReadRecord(TBinReader &in, tagUnit &unit, std::int16_t &degUnit,
   if (!ReadHeader(in, unit, degUnit)) return false;
   const int n = in.I16();
   if (!in.ok() || n < 2) return false;
-  points.clear();
-  for (int k = 0; k < n; ++k) {
-    TSPoint p;
-    if (!p.Load(in)) return false;
-    // A point saved in another unit is carried into the line's.
-    p.SetLengthUnit(unit, p.DegUnit);
-    points.push_back(p);
-  }
-  return true;
+  return LoadPointList(in, n, unit, points);
 }
 
 int TSLine::Load(TBinReader &in) {

@@ -63,6 +63,18 @@ int TSPoint::Load(TBinReader &in) {
   return 1;
 }
 
+bool LoadPointList(TBinReader &in, int n, tagUnit unit, std::vector<TSPoint> &points) {
+  points.clear();
+  for (int k = 0; k < n; ++k) {
+    TSPoint p;
+    if (!p.Load(in)) return false;
+    // A point saved in another unit is carried into the element's.
+    p.SetLengthUnit(unit, p.DegUnit);
+    points.push_back(p);
+  }
+  return true;
+}
+
 void TSPoint::Transform(const TMatrix &m) { SetPos(TransformPoint(Pos(), m)); }
 
 void TSPoint::SetLengthUnit(tagUnit unit, std::int16_t degUnit) {

@@ -3,6 +3,8 @@
 // It is a TPoint3D first and an element second.
 #pragma once
 
+#include <vector>
+
 #include "elements/Solid.h"
 #include "foundation/MapArr.h"
 
@@ -49,3 +51,7 @@ public:
 };
 
 using TSPoints = TMapArr<TSPoint>;
+
+// Reads n saved points (an element's point list) into points, each carried
+// into unit; false on a short or damaged record.
+bool LoadPointList(TBinReader &in, int n, tagUnit unit, std::vector<TSPoint> &points);

@@ -131,12 +131,7 @@ int TSRectangle::Load(TBinReader &in) {
   const int n = in.I16();
   if (!in.ok() || n < 0) return 0;
   std::vector<TSPoint> read;
-  for (int k = 0; k < n; ++k) {
-    TSPoint p;
-    if (!p.Load(in)) return 0;
-    p.SetLengthUnit(unit, p.DegUnit);
-    read.push_back(p);
-  }
+  if (!LoadPointList(in, n, unit, read)) return 0;
   LengthUnit = unit;
   DegUnit = flag;
   Points.Clear();
