@@ -53,14 +53,6 @@ void SpreadColour(TBmp24 &pic, int k, bool dilate) {
     }
 }
 
-bool CutCropRect(int pw, int ph, int &x, int &y, int &w, int &h) {
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
-  if (static_cast<long long>(y) + h - 1 >= ph) h = ph - y;
-  if (static_cast<long long>(x) + w - 1 >= pw) w = pw - x;
-  return w > 0 && h > 0;
-}
-
 }  // namespace
 
 void TBmp24::Dilate(int k) {

@@ -97,21 +97,6 @@ void TImg::GainOffset(double gain, int offset) {
     for (int x = 0; x < width_; ++x) rows[y][x] = table[rows[y][x]];
 }
 
-namespace {
-
-// The crop rectangle within a picture of w x h: a negative corner moves to 0
-// (the size kept), then the rectangle is cut at the far edges. False when
-// nothing is left.
-bool CutCropRect(int pw, int ph, int &x, int &y, int &w, int &h) {
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
-  if (static_cast<long long>(y) + h - 1 >= ph) h = ph - y;
-  if (static_cast<long long>(x) + w - 1 >= pw) w = pw - x;
-  return w > 0 && h > 0;
-}
-
-}  // namespace
-
 std::unique_ptr<TImgPic> TImg::Crop(int x, int y, int w, int h) {
   if (IsEmpty() || !CutCropRect(width_, GetHeight(), x, y, w, h)) return nullptr;
   auto out = std::make_unique<TImg>(w, h, -1);

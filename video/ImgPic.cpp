@@ -216,6 +216,14 @@ int DrawBitmapHandle(TDibHandle dib, TCanvas *canvas, int x, int y) {
   return 1;
 }
 
+bool CutCropRect(int pw, int ph, int &x, int &y, int &w, int &h) {
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (static_cast<long long>(y) + h - 1 >= ph) h = ph - y;
+  if (static_cast<long long>(x) + w - 1 >= pw) w = pw - x;
+  return w > 0 && h > 0;
+}
+
 bool SameFileExt(const std::string &fileName, const std::string &ext) {
   const std::string e = ExtractFileExt(fileName);
   if (e.size() != ext.size()) return false;

@@ -100,3 +100,7 @@ int DrawBitmapHandle(TDibHandle dib, TCanvas *canvas, int x, int y);
 bool SameFileExt(const std::string &fileName, const std::string &ext);
 // True for ".jpg" and ".jpeg".
 bool IsJpegFileName(const std::string &fileName);
+// The crop rectangle within a picture of pw x ph: a negative corner moves to
+// 0 (the size kept), then the rectangle is cut at the far edges. False when
+// nothing is left.
+bool CutCropRect(int pw, int ph, int &x, int &y, int &w, int &h);
