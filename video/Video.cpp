@@ -223,8 +223,7 @@ void TBmpVideo::FreeFrameBuffer() {
   BufferWidth = BufferHeight = 0;
 }
 
-bool TBmpVideo::CopyFrame(TRgbPixels &out) const {
-  const TBitmapView f = FrameView();
+bool CopyFrameView(const TBitmapView &f, TRgbPixels &out) {
   if (!f.bits) return false;
   out.Resize(f.width, f.height);
   for (int y = 0; y < f.height; ++y)

@@ -132,6 +132,10 @@ public:
   bool RefreshItself = false;
 };
 
+// Copies a 24-bit frame into a still picture; false without a frame (bits
+// null).
+bool CopyFrameView(const TBitmapView &frame, TRgbPixels &out);
+
 class TBmpVideo : public TVideo {
 public:
   TBmpVideo(TVideoWindow *window, const char *name);
@@ -163,7 +167,7 @@ protected:
   // The frame as a bitmap view (bits null without a frame).
   TBitmapView FrameView() const;
   // Copies the frame into a still picture; false without a frame.
-  bool CopyFrame(TRgbPixels &out) const;
+  bool CopyFrame(TRgbPixels &out) const { return CopyFrameView(FrameView(), out); }
 
 private:
   std::vector<std::uint8_t> own_;

@@ -440,13 +440,7 @@ int TVideoCap::SaveToFile(const char *file) {
 bool TVideoCap::GetBitmap(TRgbPixels &out) {
   if (fd_ < 0) return false;
   GrabOne();
-  const TBitmapView f = FrameView();
-  if (!f.bits) return false;
-  out.Resize(f.width, f.height);
-  for (int y = 0; y < f.height; ++y)
-    std::memcpy(out.bits.data() + static_cast<std::size_t>(y) * out.stride,
-                f.bits + static_cast<std::size_t>(y) * f.stride, static_cast<std::size_t>(f.width) * 3);
-  return true;
+  return CopyFrameView(FrameView(), out);
 }
 
 std::string TVideoCap::FormatName() const { return fourcc_ ? FourccText(fourcc_) : std::string(); }
