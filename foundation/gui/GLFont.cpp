@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/QtText.h"
 #include "platform/textcodec.h"
 
 namespace {
@@ -62,7 +63,7 @@ GLuint ExtraList(char32_t code) {
 
 // The code points of a UTF-8 text (valid UTF-8 only).
 std::u32string Decode(const std::string &s) {
-  const QString q = QString::fromUtf8(s.data(), qsizetype(s.size()));
+  const QString q = QStr(s);
   std::u32string out;
   for (char32_t c : q.toUcs4()) out.push_back(c);
   return out;

@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "machine/gui/FormKit.h"
+#include "platform/qt/FormKit.h"
 #include "platform/host.h"
 #include "platform/strtable.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "foundation/Matrix.h"
-#include "machine/gui/FormKit.h"
+#include "platform/qt/FormKit.h"
 
 class QPushButton;
 

@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "machine/gui/FormKit.h"
+#include "platform/qt/FormKit.h"
 #include "platform/numtext.h"
 
 QPointer<TMachineXYZDlg> MachineXYZDlg;

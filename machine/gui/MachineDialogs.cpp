@@ -6,7 +6,7 @@
 #include "machine/gui/ComSetupDlg.h"
 #include "machine/gui/DlgMachineLookup.h"
 #include "machine/gui/DlgMachineXYZ.h"
-#include "machine/gui/FormKit.h"
+#include "platform/qt/FormKit.h"
 #include "machine/gui/MachineXYZ.h"
 #include "machine/gui/NumDspTool.h"
 #include "machine/gui/PosSetupWin.h"

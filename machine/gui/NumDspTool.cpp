@@ -16,7 +16,7 @@
 
 #include "foundation/Point3D.h"
 #include "machine/PointsBuf.h"
-#include "machine/gui/FormKit.h"
+#include "platform/qt/FormKit.h"
 #include "machine/gui/MachineXYZ.h"
 #include "platform/numtext.h"
 

@@ -15,7 +15,7 @@
 #include "machine/Com.h"
 #include "machine/MachineKind.h"
 #include "machine/PosBuf.h"
-#include "machine/gui/FormKit.h"
+#include "platform/qt/FormKit.h"
 #include "machine/gui/MachineXYZ.h"
 
 QPointer<TPosSetupDlg> PosSetupDlg;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/gui/FormKit.h"
+#include "platform/qt/FormKit.h"
 
 class QCheckBox;
 class QLineEdit;

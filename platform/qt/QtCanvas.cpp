@@ -1,4 +1,5 @@
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/QtText.h"
 
 #include <QFontMetrics>
 
@@ -132,7 +133,7 @@ void TQtCanvas::FrameRect(const TRect &r) {
 }
 
 static QFont ToQFont(const TCanvasFont &f) {
-  QFont font(QString::fromStdString(f.Name), f.Size);
+  QFont font(QStr(f.Name), f.Size);
   font.setBold(f.Bold);
   font.setItalic(f.Italic);
   return font;
@@ -159,14 +160,14 @@ void TQtCanvas::TextOut(int x, int y, const std::string &text) {
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   p.setFont(ToQFont(Font));
   p.setPen(ToQColor(Font.Color));
-  const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  const QString s = QStr(text);
   p.drawText(TextOrigin(x, y, s), s);
 }
 
 int TQtCanvas::TabbedTextOut(int x, int y, const char *text, int count, int tabCount,
                              const int *tabStops, int tabOrigin) {
   if (!text || count <= 0) return 0;
-  const QString s = QString::fromUtf8(text, count);
+  const QString s = QStr(text, count);
   QFontMetrics fm(ToQFont(Font));
   QPainter &p = P();
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -196,7 +197,7 @@ int TQtCanvas::TabbedTextOut(int x, int y, const char *text, int count, int tabC
 }
 
 int TQtCanvas::TextWidth(const std::string &text) {
-  return QFontMetrics(ToQFont(Font)).horizontalAdvance(QString::fromStdString(text));
+  return QFontMetrics(ToQFont(Font)).horizontalAdvance(QStr(text));
 }
 
 int TQtCanvas::TextHeight(const std::string &) { return QFontMetrics(ToQFont(Font)).height(); }

@@ -1,4 +1,5 @@
 #include "platform/qt/QtHost.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -13,10 +14,9 @@ TQtHost::~TQtHost() {
   if (qApp) qApp->removeEventFilter(this);
 }
 
-static QString Q(const std::string &s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 void TQtHost::ShowMessage(const std::string &text) {
-  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), Q(text),
+  QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), QStr(text),
                   QMessageBox::Ok, QApplication::activeWindow());
   box.exec();
 }
@@ -40,7 +40,7 @@ int TQtHost::MessageBox(const std::string &text, const std::string &caption, int
     case mbRetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
     default: break;
   }
-  QMessageBox box(qi, Q(caption), Q(text), b, QApplication::activeWindow());
+  QMessageBox box(qi, QStr(caption), QStr(text), b, QApplication::activeWindow());
   switch (box.exec()) {
     case QMessageBox::Ok: return mrOk;
     case QMessageBox::Cancel: return mrCancel;

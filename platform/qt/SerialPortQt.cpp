@@ -1,4 +1,5 @@
 #include "platform/qt/SerialPortQt.h"
+#include "platform/qt/QtText.h"
 
 TSerialPortQt::TSerialPortQt(QObject *parent) : QObject(parent) {
   port_.setReadBufferSize(1024);
@@ -40,14 +41,14 @@ bool TSerialPortQt::Open() {
     SetLastError("no device for this port number");
     return false;
   }
-  port_.setPortName(QString::fromStdString(path));
+  port_.setPortName(QStr(path));
   if (!port_.open(QIODevice::ReadWrite)) {
-    SetLastError(port_.errorString().toStdString());
+    SetLastError(StdStr(port_.errorString()));
     port_.clearError();
     return false;
   }
   if (!Apply()) {
-    SetLastError(port_.errorString().toStdString());
+    SetLastError(StdStr(port_.errorString()));
     port_.clearError();
     port_.close();
     return false;

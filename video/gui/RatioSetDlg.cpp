@@ -1,4 +1,5 @@
 #include "video/gui/RatioSetDlg.h"
+#include "platform/qt/FormKit.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -44,12 +45,12 @@ TRatioSetDlg::TRatioSetDlg(QWidget *parent) : QDialog(parent) {
 void TRatioSetDlg::MaskEditChange(int n) {
   if (n < 1 || n > 10) return;
   double v;
-  bad_[n - 1] = !TryStrToFloat(MaskEdit[n - 1]->text().trimmed().toStdString(), v);
+  bad_[n - 1] = !TryStrToFloat(StdStr(MaskEdit[n - 1]->text().trimmed()), v);
   if (!bad_[n - 1]) Videoproc::SetCircleRatio(n - 1, v);
 }
 
 void TRatioSetDlg::EditDone(int n) {
   if (!bad_[n - 1]) return;
   bad_[n - 1] = false;
-  ShowMessage("'" + MaskEdit[n - 1]->text().toStdString() + "' is not a valid floating point value");
+  ShowMessage(NotAFloatMessage(StdStr(MaskEdit[n - 1]->text())));
 }

@@ -1,4 +1,5 @@
 #include "video/gui/SensityDlg.h"
+#include "platform/qt/FormKit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -198,7 +199,7 @@ void TSensityDlg::SetVideo(TVideoVCL *video) {
   video->OverlayPen.Width = s.PenWidth;
   video->OverlayPen.Color = s.PenColor;
   cmbnCir->setCurrentIndex(s.nCir >= 1 && s.nCir <= 9 ? s.nCir - 1 : -1);
-  edtAngle->setText(QString::fromStdString(FloatToStr(s.Angle)));
+  edtAngle->setText(QStr(FloatToStr(s.Angle)));
   const int focus = video->GetFocusKind();
   cmbFocus->setCurrentIndex(focus < cmbFocus->count() ? focus : -1);
 }
@@ -252,7 +253,7 @@ void TSensityDlg::cmbnCirChange() {
 
 void TSensityDlg::edtAngleChange() {
   if (!Video) return;
-  const std::string text = edtAngle->text().toStdString();
+  const std::string text = StdStr(edtAngle->text());
   angleBad_ = false;
   if (text.empty()) return;
   double a;
@@ -267,7 +268,7 @@ void TSensityDlg::edtAngleChange() {
 void TSensityDlg::AngleEditDone() {
   if (!angleBad_) return;
   angleBad_ = false;
-  ShowMessage("'" + edtAngle->text().toStdString() + "' is not a valid floating point value");
+  ShowMessage(NotAFloatMessage(StdStr(edtAngle->text())));
 }
 
 void TSensityDlg::cmbFocusChange() {

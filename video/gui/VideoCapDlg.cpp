@@ -1,4 +1,5 @@
 #include "video/gui/VideoCapDlg.h"
+#include "platform/qt/QtText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,7 +24,7 @@ int SourceDialog(TVideoCap &cap) {
   const std::vector<TVideoControl> controls = cap.Controls();
   for (const TVideoControl &c : controls) {
     const std::uint32_t id = c.id;
-    const QString name = QString::fromStdString(c.name);
+    const QString name = QStr(c.name);
     if (c.type == TVideoControl::ctBoolean) {
       auto *box = new QCheckBox;
       box->setChecked(c.value != 0);
@@ -32,7 +33,7 @@ int SourceDialog(TVideoCap &cap) {
     } else if (c.type == TVideoControl::ctMenu) {
       auto *combo = new QComboBox;
       for (const auto &[value, text] : c.items) {
-        combo->addItem(QString::fromStdString(text), value);
+        combo->addItem(QStr(text), value);
         if (value == c.value) combo->setCurrentIndex(combo->count() - 1);
       }
       QObject::connect(combo, &QComboBox::activated, &dlg,
@@ -61,7 +62,7 @@ int FormatDialog(TVideoCap &cap) {
   QDialog dlg(QApplication::activeWindow());
   dlg.setWindowTitle("Video Format");
   auto *layout = new QVBoxLayout(&dlg);
-  layout->addWidget(new QLabel(QString::fromStdString(
+  layout->addWidget(new QLabel(QStr(
       Format("%d x %d, %s", cap.FrameWidth(), cap.FrameHeight(), cap.FormatName().c_str()))));
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);

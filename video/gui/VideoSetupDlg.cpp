@@ -1,4 +1,5 @@
 #include "video/gui/VideoSetupDlg.h"
+#include "platform/qt/QtText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,7 +117,7 @@ void TVideoSetupDlg::cmbCardChange() {
       for (int i = 0; i < 10; ++i) {
         std::string name, version;
         if (DriverDescription && DriverDescription(i, name, version))
-          cmbDriver->addItem(QString::fromStdString(name + version + "[" + IntToStr(i) + "]"), i);
+          cmbDriver->addItem(QStr(name + version + "[" + IntToStr(i) + "]"), i);
       }
       const int at = Video ? cmbDriver->findData(Video->Index) : -1;
       cmbDriver->setCurrentIndex(at);
@@ -138,7 +139,7 @@ void TVideoSetupDlg::cmbCardChange() {
       break;
     default:
       if (Video && Video->GetVideo())
-        cmbDriver->addItem(QString::fromStdString(Video->GetVideo()->GetDllName()));
+        cmbDriver->addItem(QStr(Video->GetVideo()->GetDllName()));
       break;
   }
   if (kind != ckVFW && cmbDriver->count() > 0) cmbDriver->setCurrentIndex(0);
@@ -182,7 +183,7 @@ void TVideoSetupDlg::chkOverlayClick() {
 void TVideoSetupDlg::edtRateChange() {
   if (!Video) return;
   int rate;
-  const std::string text = edtRate->text().toStdString();
+  const std::string text = StdStr(edtRate->text());
   if (!TryStrToInt(text, rate)) {
     ShowMessage("'" + text + "' is not a valid integer value");
     return;

@@ -1,4 +1,5 @@
 #include "video/gui/VideoVCL.h"
+#include "platform/qt/QtText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,7 +69,7 @@ void TVideoVCL::SetConnectedType(bool connect) {
   }
   noDevice_ = false;
   if (connect) {
-    std::string name = windowTitle().toStdString();
+    std::string name = StdStr(windowTitle());
     driver_.reset(CreateVideoDriver(Card, this, name, Index));
     if (Card == ckTEKCARD) SetColor(clFuchsia);
     Videoproc::SetFocusKind(OverlayFocusKind);

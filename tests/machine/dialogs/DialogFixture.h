@@ -20,7 +20,7 @@
 
 #include "machine/Com.h"
 #include "machine/MachineKind.h"
-#include "machine/gui/FormKit.h"
+#include "platform/qt/FormKit.h"
 #include "machine/gui/MachineDialogs.h"
 #include "machine/gui/MachineXYZ.h"
 #include "platform/strtable.h"

@@ -17,9 +17,10 @@ class QVBoxLayout;
 class QWidget;
 class QObject;
 
-// Engine texts are UTF-8.
-inline QString QStr(const std::string &s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-inline std::string StdStr(const QString &s) { return s.toUtf8().toStdString(); }
+#include "platform/qt/QtText.h"
+
+// The class library's message for a text that is no number.
+std::string NotAFloatMessage(const std::string &text);
 
 // The class library's text-to-float conversion of a field: blanks around the
 // number allowed, C locale. On a text that is no number the application's

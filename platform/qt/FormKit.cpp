@@ -1,4 +1,4 @@
-#include "machine/gui/FormKit.h"
+#include "platform/qt/FormKit.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -21,13 +21,17 @@ void ShowApplicationError(const std::string &text) {
   MessageBox(text, StdStr(caption), mbOK, miStop);
 }
 
+std::string NotAFloatMessage(const std::string &text) {
+  return "'" + text + "' is not a valid floating point value";
+}
+
 bool FieldToFloat(const QString &text, double &value) {
   double v = 0;
   if (TryStrToFloat(StdStr(text), v)) {
     value = v;
     return true;
   }
-  ShowApplicationError("'" + StdStr(text) + "' is not a valid floating point value");
+  ShowApplicationError(NotAFloatMessage(StdStr(text)));
   return false;
 }
 
