@@ -10,6 +10,7 @@
 #include "foundation/Progress.h"
 #include "foundation/Transform.h"
 #include "platform/files.h"
+#include "tests/support/AllocWatch.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/video/GridPicture.h"
@@ -180,6 +181,17 @@ TEST_F(TabFile, DamagedFilesChangeNothing) {
   dir.write("bad.tab", good);
   EXPECT_TRUE(current.LoadFile(dir.file("bad.tab")));
   EXPECT_EQ(current.GetCount(), 2);
+}
+
+// A 21-byte file whose fitted table claims 4096 x 4096 points fails before
+// anything is reserved for them.
+TEST_F(TabFile, ShortFileClaimingHugeMatricesFailsWithoutReserving) {
+  dir.write("short.tab", Bytes({0x01, 0x00, 0x64, 0x00, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00,
+                                0x00, 0x01, 0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00}));
+  TImgTabs set;
+  TAllocWatch watch;
+  EXPECT_FALSE(set.LoadFile(dir.file("short.tab")));
+  EXPECT_LT(watch.Total(), 1024u * 1024);
 }
 
 TEST_F(TabFile, StreamReadAppendsOrFailsWhole) {
