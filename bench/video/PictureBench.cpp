@@ -20,6 +20,11 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
+#ifdef ORBISK_WITH_OPENCV
+// The anchor figures are OpenCV on one thread, as ours run.
+static const int kOpenCVOneThread = (cv::setNumThreads(1), 1);
+#endif
+
 namespace {
 
 constexpr int kW = 1280, kH = 1024;
