@@ -64,40 +64,46 @@ void SpreadColourRows(TRGBPixel *const *rows, int w, int h, int k, bool dilate) 
   if (!rows || k <= 0 || 2 * k >= w || 2 * k >= h) return;
   const std::size_t n = static_cast<std::size_t>(w);
   auto bytes = [](TRGBPixel *p) { return reinterpret_cast<std::uint8_t *>(p); };
-  // Best centre along each centre row, for the last 2k + 1 centre rows.
-  std::vector<TPlaneRow> along;
+  // Planes of the centre rows not yet written (k + 1), and the best centre
+  // along each of the last 2k + 1 centre rows.
+  std::vector<TPlaneRow> source, along;
+  for (int i = 0; i < k + 1; ++i) source.emplace_back(w);
   for (int i = 0; i < 2 * k + 1; ++i) along.emplace_back(w);
-  std::vector<pixk::TPlanes> from(static_cast<std::size_t>(2 * k + 1));
-  TPlaneRow src(w), own(w), down(w);
+  std::vector<pixk::TPlanes> from(static_cast<std::size_t>(2 * k + 2));
+  TPlaneRow edge(w), out(w);
   const int inLo = 2 * k, inHi = w - 2 * k;
-  auto alongRow = [&](int cy) -> pixk::TPlanes & {
-    return along[static_cast<std::size_t>(cy % (2 * k + 1))].p;
-  };
+  auto sourceRow = [&](int cy) -> pixk::TPlanes & { return source[static_cast<std::size_t>(cy % (k + 1))].p; };
+  auto alongRow = [&](int cy) -> pixk::TPlanes & { return along[static_cast<std::size_t>(cy % (2 * k + 1))].p; };
   int next = k;  // next centre row to go along
   for (int y = 0; y < h; ++y) {
     for (; next <= LastCentre(y, k, h); ++next) {
-      pixk::BgrToPlanes(bytes(rows[next]), src.p, n);
+      const pixk::TPlanes &src = sourceRow(next);
+      pixk::BgrToPlanes(bytes(rows[next]), src, n);
       const pixk::TPlanes &o = alongRow(next);
       for (int x = 0; x < w; ++x) {
         if (x == inLo && inLo < inHi) {
-          pixk::PickAlongRow(src.p, o, static_cast<std::size_t>(inLo), static_cast<std::size_t>(inHi), k, dilate);
+          pixk::PickAlongRow(src, o, static_cast<std::size_t>(inLo), static_cast<std::size_t>(inHi), k, dilate);
           x = inHi - 1;
           continue;
         }
         const int a = FirstCentre(x, k), b = LastCentre(x, k, w);
         int win = a;
         for (int cx = a + 1; cx <= b; ++cx)
-          if (dilate ? src.p.y[cx] > src.p.y[win] : src.p.y[cx] < src.p.y[win]) win = cx;
-        o.y[x] = src.p.y[win], o.b[x] = src.p.b[win], o.g[x] = src.p.g[win], o.r[x] = src.p.r[win];
+          if (dilate ? src.y[cx] > src.y[win] : src.y[cx] < src.y[win]) win = cx;
+        o.y[x] = src.y[win], o.b[x] = src.b[win], o.g[x] = src.g[win], o.r[x] = src.r[win];
       }
     }
-    const int lo = FirstCentre(y, k), hi = LastCentre(y, k, h);
-    int c = 0;
-    for (int cy = lo; cy <= hi; ++cy) from[static_cast<std::size_t>(c++)] = alongRow(cy);
-    pixk::PickOfRows(from.data(), c, down.p, n, dilate);
-    pixk::BgrToPlanes(bytes(rows[y]), own.p, n);
-    const pixk::TPlanes pair[2] = {own.p, down.p};
-    pixk::PickOfRows(pair, 2, own.p, n, dilate);
-    pixk::PlanesToBgr(own.p, bytes(rows[y]), n);
+    // The pixel itself first: a centre must beat it, and earlier centres
+    // win over later ones as bright.
+    if (y >= k && y < h - k) {
+      from[0] = sourceRow(y);
+    } else {
+      pixk::BgrToPlanes(bytes(rows[y]), edge.p, n);
+      from[0] = edge.p;
+    }
+    int c = 1;
+    for (int cy = FirstCentre(y, k); cy <= LastCentre(y, k, h); ++cy) from[static_cast<std::size_t>(c++)] = alongRow(cy);
+    pixk::PickOfRows(from.data(), c, out.p, n, dilate);
+    pixk::PlanesToBgr(out.p, bytes(rows[y]), n);
   }
 }
