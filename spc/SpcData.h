@@ -192,15 +192,17 @@ public:
 
   // Files value t under the feature of code index i (0x7fffffff: the first
   // feature that accepts the value). The code's feature is the one whose name
-  // was attached to the code when it was made (AddSpcTest); a code without
-  // one (read from a file) uses feature i. Returns (test index << 16) |
+  // was attached to the code when it was made (AttachCode); a code without
+  // one uses feature i. Returns (test index << 16) |
   // (value count before), or -1 when no feature takes the value.
   int AddTest(const TTest &t, int codeIndex);
   // Merges the values of T into the test of the same name, or appends a copy
-  // of T; appends T's feature when none has its name. The feature name is
-  // attached to the next code index. Returns the merged test's index or
-  // 0x7fffffff when T was appended.
+  // of T; appends T's feature when none has its name. Returns the merged
+  // test's index or 0x7fffffff when T was appended.
   int AddSpcTest(const TSpcTest &T);
+  // Attaches a feature name to code i (codes before it without a name get the
+  // feature at their own index).
+  void AttachCode(int codeIndex, const std::string &featureName);
   // Gives the feature of code index i the fields of f, converting the stored
   // values of its test when the unit changes (f's numbers are scaled too).
   void SetFeature(int codeIndex, TFeature &f);
