@@ -364,7 +364,7 @@ bool TSpcPrg::ReadCodes(TSpcIn &in) {
   return !in.Failed();
 }
 
-int TSpcPrg::SaveAs(const std::string &fileName) {
+int TSpcPrg::SaveAs(const std::string &fileName) const {
   TBusyCursor busy;
   TSpcOut out;
   WriteHead(out, GuestUser(), TMyTime(), TMyTime());

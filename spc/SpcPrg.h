@@ -28,7 +28,7 @@ public:
   virtual void SetCode(int i, int v) { At(i)->SetCode(v); }
 
   // .spr file: 1 written, 0 when it cannot be written (the old file stays).
-  int SaveAs(const std::string &fileName);
+  int SaveAs(const std::string &fileName) const;
   // .spr file, appended to what the program holds (positions shifted by the
   // old cycle length): a tagSpcLoad result (SpcFile.h). Only a whole file
   // changes the program; a refused one shows the file-format error.
