@@ -10,6 +10,8 @@
 #include "foundation/Code.h"
 #include "foundation/MapArr.h"
 
+class TSpcIn;
+class TSpcOut;
 class TSpcTest;
 
 // Global SPC options read by the chart data; both 1 and changed by nothing.
@@ -87,6 +89,9 @@ public:
   void SetDate(int, int, int) {}
   void SetTime(int, int, int) {}
   std::uint32_t DateWord() const { return date_; }
+  // File record: six lines of 0 (SpcFile.h).
+  static TSpcOut &Write(TSpcOut &out, const TMyTime &t);
+  static TSpcIn &Read(TSpcIn &in, TMyTime &t);
   std::uint32_t TimeWord() const { return time_; }
 
   // The ordering tests of the range scans: true for any two stamps.
@@ -213,6 +218,9 @@ public:
   void Clear();
   void ClearData();
   int GetTimeRange(TMyTime &first, TMyTime &last) const;
+  // File record (SpcFile.h); reading appends the features and tests.
+  static TSpcOut &Write(TSpcOut &out, const TSpcObj &o);
+  static TSpcIn &Read(TSpcIn &in, TSpcObj &o);
 
   std::string Name, Note1, Note2;
   TFeatures Features;

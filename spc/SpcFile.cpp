@@ -316,6 +316,13 @@ TSpcIn &Read(TSpcIn &in, TSpcObj &o) {
   return in;
 }
 
+TSpcOut &TMyTime::Write(TSpcOut &out, const TMyTime &t) { return ::Write(out, t); }
+TSpcIn &TMyTime::Read(TSpcIn &in, TMyTime &t) { return ::Read(in, t); }
+TSpcOut &TMyUser::Write(TSpcOut &out, const TMyUser &u) { return ::Write(out, u); }
+TSpcIn &TMyUser::Read(TSpcIn &in, TMyUser &u) { return ::Read(in, u); }
+TSpcOut &TSpcObj::Write(TSpcOut &out, const TSpcObj &o) { return ::Write(out, o); }
+TSpcIn &TSpcObj::Read(TSpcIn &in, TSpcObj &o) { return ::Read(in, o); }
+
 void AppendSpcObj(TSpcObj &dst, const TSpcObj &src) {
   dst.Name = src.Name;
   dst.Note1 = src.Note1;

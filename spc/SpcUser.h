@@ -6,6 +6,9 @@
 
 #include "foundation/MapArr.h"
 
+class TSpcIn;
+class TSpcOut;
+
 // One access right: an object name and its access bits.
 class TRight {
 public:
@@ -30,6 +33,9 @@ public:
   TMyUser();  // ("guest", "", "")
   TMyUser(const std::string &userName, const std::string &detail1, const std::string &detail2);
   bool operator==(const TMyUser &o) const { return UserName == o.UserName; }
+  // File record (SpcFile.h); reading replaces the texts and the rights.
+  static TSpcOut &Write(TSpcOut &out, const TMyUser &u);
+  static TSpcIn &Read(TSpcIn &in, TMyUser &u);
 
   std::string UserName;
   std::string Detail1, Detail2, Detail3, Detail4;

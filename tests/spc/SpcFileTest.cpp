@@ -420,7 +420,7 @@ TEST_F(SpcFiles, UserRecords) {
   }
   EXPECT_EQ(std::string(SpcObjectKindName(5)), "柏拉圖　　");
   TSpcOut out;
-  Write(out, GuestUser());
+  TMyUser::Write(out, GuestUser());
   EXPECT_EQ(out.str(), Join(kGuestRecord));
 
   TMyUser v("bob", "x", "y");
