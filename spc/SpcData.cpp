@@ -169,7 +169,7 @@ void TSpcObj::AttachCode(int codeIndex, const std::string &featureName) {
   if (codeIndex < 0) return;
   while (CodeFeatures.GetCount() < codeIndex) {
     const int k = CodeFeatures.GetCount();
-    CodeFeatures.Add(k < Features.GetCount() ? Features.At(k)->Name : std::string());
+    CodeFeatures.Add(k < Features.GetCount() ? Features.At(k)->Name : kCodeWithoutFeature);
   }
   if (codeIndex < CodeFeatures.GetCount())
     *CodeFeatures.At(codeIndex) = featureName;

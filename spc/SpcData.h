@@ -190,6 +190,9 @@ public:
 
 using TSpcTests = TMapArr<TSpcTest>;
 
+// No feature name holds a line end.
+inline constexpr const char *kCodeWithoutFeature = "\n";
+
 // A data set: three texts, the features and their tests.
 class TSpcObj {
 public:
@@ -225,7 +228,8 @@ public:
   std::string Name, Note1, Note2;
   TFeatures Features;
   TSpcTests Tests;
-  // The feature name of each code, in code order (not stored in files).
+  // The feature name of each code, in code order (not stored in files);
+  // kCodeWithoutFeature for a code that belongs to no feature.
   TMapArr<std::string> CodeFeatures;
 };
 

@@ -21,9 +21,6 @@ constexpr int kConDataLines = 1 + 3;
 constexpr int kTestLines = kTimeLines + 1;
 constexpr int kCountLines = kTimeLines + 5;
 constexpr int kSpcTestLines = 1 + kFeatureLines + kConDataLines + 2;
-
-// Code attached to no feature (no feature name holds a line end).
-const std::string kNoFeature = "\n";
 }
 
 // ------------------------------------------------------------------ lines
@@ -350,6 +347,17 @@ void TSpcPrg::WriteCodes(TSpcOut &out) const {
   out.Int(CycleLength);
   out.Int(GetCount());
   for (int i = 0; i < GetCount(); ++i) out.Int(At(i)->GetCode());
+  // Codes that share a feature: the feature index of every code follows the
+  // codes (readers that stop after the codes never see it).
+  bool byIndex = true;
+  for (int i = 0; i < GetCount(); ++i) byIndex = byIndex && SpcObj.FeatureOfCode(i) == i;
+  if (byIndex) return;
+  out.Line(kSprCodeFeatures);
+  out.Int(GetCount());
+  for (int i = 0; i < GetCount(); ++i) {
+    const int fi = SpcObj.FeatureOfCode(i);
+    out.Int(fi == kMapArrNotFound ? -1 : fi);
+  }
 }
 
 bool TSpcPrg::ReadCodes(TSpcIn &in) {
@@ -363,12 +371,25 @@ bool TSpcPrg::ReadCodes(TSpcIn &in) {
     TSpcCode code(in.Int(80));
     code.SetHigh(code.GetHigh() + c);
     Add(code);
-    // Code j of the file belongs to feature j of the file.
-    const int fi = f0 + j;
-    SpcObj.AttachCode(k0 + j, fi < SpcObj.Features.GetCount() ? SpcObj.Features.At(fi)->Name
-                                                              : kNoFeature);
   }
-  return !in.Failed();
+  if (in.Failed()) return false;
+  // Feature j of the file belongs to code j, unless the file lists the
+  // feature of every code.
+  const int nf = SpcObj.Features.GetCount() - f0;
+  std::vector<int> feature(static_cast<std::size_t>(n));
+  for (int j = 0; j < n; ++j) feature[j] = j < nf ? j : -1;
+  if (!in.AtEnd() && in.Line(256) == kSprCodeFeatures) {
+    const int m = in.Count(256, 1);
+    for (int j = 0; j < m && !in.Failed(); ++j) {
+      const int fi = in.Int(20);
+      if (j < n) feature[j] = fi >= 0 && fi < nf ? fi : -1;
+    }
+    if (in.Failed()) return false;
+  }
+  for (int j = 0; j < n; ++j)
+    SpcObj.AttachCode(k0 + j, feature[j] >= 0 ? SpcObj.Features.At(f0 + feature[j])->Name
+                                               : std::string(kCodeWithoutFeature));
+  return true;
 }
 
 int TSpcPrg::SaveAs(const std::string &fileName) const {

@@ -18,6 +18,9 @@
 
 inline constexpr const char *kSpcSignature = "StaticProcessControl 5.0";
 inline constexpr const char *kSprTitle = "Veltrix程式";
+// Heads the feature index of every code after the codes of an .spr file,
+// written only when codes share features.
+inline constexpr const char *kSprCodeFeatures = "FeatureOfCode";
 
 // Results of reading an SPC file.
 enum tagSpcLoad {

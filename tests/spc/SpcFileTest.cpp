@@ -202,6 +202,38 @@ TEST_F(SpcFiles, OpeningIntoAProgramAppendsAndShiftsPositions) {
   EXPECT_EQ(p.SpcObj.AddTest(TTest(1, TMyTime()), 1) >> 16, 1);
 }
 
+TEST_F(SpcFiles, CodesSharingAFeatureKeepItAcrossSaveAndOpen) {
+  TSpcPrg p;
+  const char *names[] = {"A", "B", "B", "C"};
+  for (int i = 0; i < 4; ++i) {
+    TFeature f(names[i], 1, 10, 0, 1);
+    p.AddSpcCode(TSpcCode(i, 0).GetCode(), TSpcTest(f.Name, f));
+  }
+  p.CycleLength = 4;
+  ASSERT_EQ(p.SaveAs(dir.file("shared.spr")), 1);
+  const std::vector<std::string> lines = Lines(dir.read("shared.spr"));
+  const std::vector<std::string> tail = {"4", "4", "0", "65536", "131072", "196608",
+                                         "FeatureOfCode", "4", "0", "1", "1", "2"};
+  ASSERT_GE(lines.size(), tail.size());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - tail.size(), lines.end()), tail);
+
+  TSpcPrg q;
+  ASSERT_EQ(q.Open(dir.file("shared.spr")), slLoaded);
+  for (int code = 0; code < 4; ++code) {
+    const int r = q.SpcObj.AddTest(TTest(5, TMyTime()), code);
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(q.SpcObj.Tests.At(r >> 16)->Feature.Name, names[code]) << code;
+  }
+  // A file of the earlier program (no feature list after the codes): code j
+  // takes feature j, codes beyond the features take none.
+  std::vector<std::string> old(lines.begin(), lines.end() - 6);
+  dir.write("old.spr", Join(old));
+  TSpcPrg r;
+  ASSERT_EQ(r.Open(dir.file("old.spr")), slLoaded);
+  EXPECT_EQ(r.SpcObj.AddTest(TTest(5, TMyTime()), 2) >> 16, 2);
+  EXPECT_EQ(r.SpcObj.AddTest(TTest(5, TMyTime()), 3), -1);
+}
+
 // Every refused file leaves the program as it was.
 TEST_F(SpcFiles, RefusesFilesThatAreNotWholeSpcFiles) {
   const TSpcPrg sample = SampleProgram();
