@@ -9,7 +9,7 @@ orbisk_install_deps() {
     libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
     libjpeg62-turbo-dev libxlsxwriter-dev libzip-dev
     xvfb xauth fonts-noto-cjk imagemagick
-    python3 python3-ezdxf
+    python3 python3-ezdxf python3-openpyxl python3-docx
   )
   local missing=()
   for p in "${pkgs[@]}"; do
