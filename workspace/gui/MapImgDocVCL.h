@@ -1,0 +1,249 @@
+// The measuring controller: the non-visual component between the operator's
+// input and the measurement document. It holds the input state (the element
+// kind being measured, the input method, the least numbers), takes points
+// into the point queue and turns them into elements of the document, keeps
+// the image-processing settings and the display switches, governs the world
+// window of the views, notes every replayable operation as a part-program
+// step, and loads and saves its settings. It links the components it works
+// with and owns none of them; a link whose component goes away becomes null.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/Code.h"
+#include "foundation/Point3D.h"
+#include "foundation/Unit.h"
+#include "video/Bmp24.h"
+#include "video/ImgPic.h"
+
+class TImage;
+class TSolid;
+class TSolidObjVcl;
+// Components that the program links once they are there.
+class TImgVcl;
+class TImgTabVcl;
+class TObjTree;
+class TPrgListBox;
+class TPrgVcl;
+class TPrgSpcVcl;
+class QTreeWidgetItem;
+
+// Input methods of the measuring views.
+enum tagInputMethod {
+  imPoint = 0,
+  imCrossPoint = 1,
+  imImgCircle = 2,
+  imRecall = 3,
+  imZoomIn = 4,
+  imZoomOut = 5,
+  imPan = 6,
+  imZoomWindow = 8,
+  imCrossPointB = 9,
+  imCircleCenterB = 10,
+  imCorrectH = 11,
+  imCorrectV = 12,
+  imImgBSpline = 13,
+  imImgLeastLine = 14,
+};
+
+// One part-program step as the controller notes it: four header words (the
+// second the least point count of an input-data step) and the code words,
+// item 0 the command.
+struct TPrgStep {
+  std::int16_t Header[4] = {0, 4, 0, 0};
+  std::vector<TCode> Items;
+  std::int16_t &LeastNo() { return Header[1]; }
+};
+
+// A world rectangle: left, top the minimum X and Y, right, bottom the maximum.
+struct mTRectF {
+  float left, top, right, bottom;
+};
+
+class TMapImgDocVCL : public QObject {
+  Q_OBJECT
+public:
+  explicit TMapImgDocVCL(QObject *owner = nullptr);
+  ~TMapImgDocVCL() override;
+
+  // Form loading: between BeginLoad and Loaded the setters only store and no
+  // event fires.
+  void BeginLoad() { loading_ = true; }
+  void Loaded() { loading_ = false; }
+  bool Loading() const { return loading_; }
+
+  // ---- links (not owned; cleared when the linked component goes away)
+  void SetImgTabVcl(TImgTabVcl *p) { ImgTabVcl = p; }
+  void SetImageSrc(TImage *p);
+  void SetImageTmp(TImage *p);
+  void SetIMEAVcl(TImgVcl *p) { IMEAVcl = p; }
+  void SetImgWholeVcl(TImgVcl *p) { ImgWholeVcl = p; }
+  void SetPrgSpcVcl(TPrgSpcVcl *p) { PrgSpcVcl = p; }
+  void SetObjTree(TObjTree *p) { ObjTree = p; }
+  void SetPrgListBox(TPrgListBox *p) { PrgListBox = p; }
+  void SetObjVcl(TSolidObjVcl *p);
+  void SetPrgVcl(TPrgVcl *p) { PrgVcl = p; }
+  TSolidObjVcl *GetObjVcl() const;
+  // The removal notice: every link that names the component becomes null.
+  void Notification(QObject *component, bool removing);
+
+  // ---- display switches (globals read by drawing and the point queue)
+  bool GetIsSoundEcho();
+  void SetIsSoundEcho(bool b);
+  bool GetIsAxisCursorDraw();
+  void SetIsAxisCursorDraw(bool b);
+  bool GetIsDrawText();
+  void SetIsDrawText(bool b);
+  bool GetIsDrawMark();
+  void SetIsDrawMark(bool b);
+
+  // ---- image-processing settings and their previews
+  int GetThreshold();
+  void SetThreshold(int v);
+  int GetImgSample() const { return ImgSample; }
+  void SetImgSample(int v);  // kept at 1 or more
+  int GetImgErode() const { return ImgErode; }
+  void SetImgErode(int v);
+  int GetImgDilate() const { return ImgDilate; }
+  void SetImgDilate(int v);
+  bool GetImgInverse() const { return ImgInverse; }
+  void SetImgInverse(bool b);
+  void SetImgDilateErode(int dilate, int erode);
+  void SetDemoIndex(int v);
+  int GetDemoIndex() const { return DemoIndex; }
+
+  // ---- tables, picture and views
+  int LoadTable(const char *fileName);
+  void ReadImg();
+  int RestoreImage();
+  int RestoreImageAxis() { return RestoreImage(); }
+  void RedrawObj();
+  void RefreshObjTree();
+  void WorldDisplay();
+  int SetWorld(float &x0, float &y0, float &x1, float &y1, int w, int h);
+  int SetView(int &x0, int &y0, int &x1, int &y1, int w, int h);
+  int ZoomAll();
+
+  // ---- point collection and element creation
+  int GetInputData() const { return InputData; }
+  void SetInputData(int d);
+  int GetInputMethod() const { return InputMethod; }
+  void SetInputMethod(int m);
+  int GetLeastNo() const;
+  void SetLeastNo(int n);
+  int PushPoint2D(const TPoint2D &p);
+  TPoint2D PopPoint2D();
+  int BnkPointNo() const;
+  void CheckInput(int force);
+  void AddTreeObj(TSolid *p);
+  void NodeChange(QTreeWidgetItem *node);
+  void ForceInput();
+  int CancelInput();
+  void ForceReadNum();
+  void DeleteAll();
+  void DeleteSelect(int i);
+  void PastRead(int i, int v);
+  tagUnit GetLengthUnit();
+  void SetLengthUnit(tagUnit u);
+  tagUnit ChangeMMUnit();
+  int ChangeDegUnit();
+
+  // ---- settings and document loading
+  bool SaveIniFile(const char *fileName, const char *section);
+  bool LoadIniFile(const char *fileName, const char *section);
+  // Reads the measurement file first; only a file read whole replaces the
+  // document (queued points cancelled, views and tree redrawn). False, with
+  // the document as it was, when it cannot be read (LoadError says why).
+  bool LoadObjectFile(const std::string &fileName);
+  std::string LoadError;
+
+  // ---- part-program steps
+  // Keeps StepCode as a step while recording (through PrgRecorder).
+  void AddPrgCode();
+  // True while a part program is replayed (no step is then noted).
+  bool IsReplaying() const { return ReplayHook && ReplayHook(); }
+  std::function<void(const TPrgStep &)> PrgRecorder;
+  std::function<bool()> ReplayHook;
+
+  // Edge points of the last image window and its unprocessed picture.
+  struct TEdgePoint {
+    int x, y;
+  };
+  std::vector<TEdgePoint> ImgPoints;
+  TBmp24 ImgWindowPicture;
+  mTRectF ImgWindow{1e20f, 1e20f, -1e20f, -1e20f};
+
+  // ---- links
+  QPointer<QObject> ImgTabVclObject;  // the calibration component while it is a QObject
+  TImgTabVcl *ImgTabVcl = nullptr;
+  QPointer<TImage> ImageSrc;
+  QPointer<TImage> ImageTmp;
+  TImgVcl *IMEAVcl = nullptr;
+  TImgVcl *ImgWholeVcl = nullptr;
+  TPrgSpcVcl *PrgSpcVcl = nullptr;
+  TObjTree *ObjTree = nullptr;
+  TPrgListBox *PrgListBox = nullptr;
+  TPrgVcl *PrgVcl = nullptr;
+
+  // ---- state
+  bool IsSoundEcho = true;
+  bool IsAxisCursorDraw = true;
+  bool IsDrawText = true;
+  bool IsDrawMark = true;
+  int Threshold = 100;
+  int ImgSample = 1;
+  int ImgErode = 2;
+  int ImgDilate = 2;
+  bool ImgInverse = true;
+  TRGBPixel BelowColor{255, 255, 255};
+  TRGBPixel AboveColor{0, 0, 0};
+  tagUnit LengthUnit = unINCH;
+  int InputMethod = imPoint;
+  int InputData = 1;
+  int DemoDelay = 0;
+  bool IsDemo = false;
+  int DemoIndex = 0;
+  bool IsRecording = false;
+  int PrgStartIndex = 0;
+  bool IsUserBreak = false;
+  int SpcDemoRnd = 10;
+  double Resolution = 0.05;
+  TPrgStep StepCode;
+  TSolid *SelectedSolid = nullptr;
+
+signals:
+  void OnPushPoint(double x, double y);
+  void OnPopPoint(double x, double y);
+  void OnCheckInput(QObject *sender, TSolid *p);
+  void OnWorldDisplay(QObject *sender, double left, double top, double right, double bottom);
+  void OnInputData(QObject *sender, int input);
+  void OnInputMethod(QObject *sender, int input);
+  void OnLeastNo(QObject *sender, int input);
+  void OnDemoIndex(QObject *sender, int input);
+  void OnPastRead(QObject *sender, int index, int sel);
+  void OnBnkPoint(QObject *sender, int index, int sel);
+  void OnImgProcess(QObject *sender, int input);
+  void OnSoundSwitch(bool set);
+  void OnAxisCursorSwitch(bool set);
+  void OnDrawTextSwitch(bool set);
+  void OnDrawMarkSwitch(bool set);
+  // The document or the part-coordinate system changed: views redraw.
+  void DocumentChanged();
+
+private:
+  void FireBnkPoint();
+  void Record(std::initializer_list<TCode> items, int leastNo = -1);
+  void ThresholdPreview();
+  void ShapePreview();
+  void SamplePreview();
+  void ShowPreview(const TBmp24 &picture);
+  int SelectedIndex();
+
+  QPointer<TSolidObjVcl> objVcl_;
+  bool loading_ = false;
+};
