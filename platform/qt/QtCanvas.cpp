@@ -30,9 +30,12 @@ QImage ToQImage(const TBitmapView &b) {
 
 TQtCanvas::TQtCanvas(QImage &image) : image_(&image) {}
 
+TQtCanvas::TQtCanvas(QPainter &painter) : external_(&painter) {}
+
 TQtCanvas::~TQtCanvas() = default;
 
 QPainter &TQtCanvas::P() {
+  if (external_) return *external_;
   if (!painter_) painter_ = std::make_unique<QPainter>(image_);
   return *painter_;
 }
@@ -140,7 +143,7 @@ static QFont ToQFont(const TCanvasFont &f) {
 }
 
 QPoint TQtCanvas::TextOrigin(int x, int y, const QString &text) {
-  QFontMetrics fm(ToQFont(Font));
+  const QFontMetrics fm = Metrics();
   const int w = fm.horizontalAdvance(text);
   int px = x;
   if ((TextAlign & TA_CENTER) == TA_CENTER)
@@ -168,7 +171,7 @@ int TQtCanvas::TabbedTextOut(int x, int y, const char *text, int count, int tabC
                              const int *tabStops, int tabOrigin) {
   if (!text || count <= 0) return 0;
   const QString s = QStr(text, count);
-  QFontMetrics fm(ToQFont(Font));
+  const QFontMetrics fm = Metrics();
   QPainter &p = P();
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   p.setFont(ToQFont(Font));
@@ -197,23 +200,46 @@ int TQtCanvas::TabbedTextOut(int x, int y, const char *text, int count, int tabC
 }
 
 int TQtCanvas::TextWidth(const std::string &text) {
-  return QFontMetrics(ToQFont(Font)).horizontalAdvance(QStr(text));
+  return Metrics().horizontalAdvance(QStr(text));
 }
 
-int TQtCanvas::TextHeight(const std::string &) { return QFontMetrics(ToQFont(Font)).height(); }
+int TQtCanvas::TextHeight(const std::string &) { return Metrics().height(); }
+
+QFontMetrics TQtCanvas::Metrics() const {
+  if (external_ && external_->device()) return QFontMetrics(ToQFont(Font), external_->device());
+  return QFontMetrics(ToQFont(Font));
+}
 
 void TQtCanvas::SetPixel(int x, int y, TColor c) {
+  if (!image_) {
+    P().fillRect(x, y, 1, 1, ToQColor(c));
+    return;
+  }
   painter_.reset();  // finish pending painting before touching pixels
   if (image_->valid(x, y)) image_->setPixel(x, y, qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)));
 }
 
 TColor TQtCanvas::GetPixel(int x, int y) {
   painter_.reset();
-  if (!image_->valid(x, y)) return clBlack;
+  if (!image_ || !image_->valid(x, y)) return clBlack;
   return FromQColor(image_->pixel(x, y));
 }
 
-TRect TQtCanvas::ClipRect() { return TRect{0, 0, image_->width(), image_->height()}; }
+void TQtCanvas::SetClipRect(const TRect *r) {
+  QPainter &p = P();
+  if (r)
+    p.setClipRect(QRect(r->Left, r->Top, r->Width(), r->Height()));
+  else
+    p.setClipping(false);
+}
+
+TRect TQtCanvas::ClipRect() {
+  if (!image_) {
+    const QPaintDevice *d = external_->device();
+    return d ? TRect{0, 0, d->width(), d->height()} : TRect{0, 0, 0, 0};
+  }
+  return TRect{0, 0, image_->width(), image_->height()};
+}
 
 void TQtCanvas::DrawBitmap(int x, int y, const TBitmapView &bitmap) {
   const QImage img = ToQImage(bitmap);
@@ -232,6 +258,7 @@ void TQtCanvas::StretchDraw(const TRect &dst, const TBitmapView &bitmap) {
 }
 
 bool TQtCanvas::ReadPixels(const TRect &r, TRgbPixels &out) {
+  if (!image_) return false;
   if (r.Width() <= 0 || r.Height() <= 0) return false;
   painter_.reset();
   out.Resize(r.Width(), r.Height());
