@@ -105,6 +105,8 @@ std::string HomeFile(const std::string &name) {
 
 std::string SettingsFileName() { return HomeFile("ORBISK.INI"); }
 
+std::string SystemIniFileName() { return HomeFile("system.ini"); }
+
 namespace {
 
 // Index of the extension's dot in path, or npos. The dot must lie in the file

@@ -88,6 +88,11 @@ bool TQtHost::TakeEscapePress() {
   return true;
 }
 
+void TQtHost::RunOnMainThread(std::function<void()> fn) {
+  if (!fn) return;
+  QMetaObject::invokeMethod(qApp, std::move(fn), Qt::QueuedConnection);
+}
+
 bool TQtHost::eventFilter(QObject *watched, QEvent *event) {
   if (armed_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {

@@ -20,6 +20,7 @@ public:
   std::uint64_t TickMs() override;
   void BusyCursor(bool on) override;
   bool TakeEscapePress() override;
+  void RunOnMainThread(std::function<void()> fn) override;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
