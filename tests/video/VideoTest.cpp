@@ -139,8 +139,13 @@ TEST_F(Driver, OverlayForwardersUseTheDriverSize) {
   EXPECT_EQ(v.LoadSensity("/nonexistent/x.sen"), 0);
 }
 
-TEST_F(Driver, EveryCardKindGetsTheCameraDriverForNow) {
-  for (int kind : {0, 1, 2, 3, 4, 7}) {
+TEST_F(Driver, CameraKindsGetTheCameraDriverAndBoardsTheirOwn) {
+  for (int kind : {1, 2, 3, 4}) {
+    std::unique_ptr<TVideo> v(CreateVideoDriver(static_cast<tagCardKind>(kind), &window, "Video", 2));
+    ASSERT_NE(v, nullptr) << kind;
+    EXPECT_EQ(dynamic_cast<TVideoCap *>(v.get()), nullptr) << kind;
+  }
+  for (int kind : {0, 7}) {
     std::unique_ptr<TVideo> v(
         CreateVideoDriver(static_cast<tagCardKind>(kind), &window, "Video", 2));
     auto *cap = dynamic_cast<TVideoCap *>(v.get());
