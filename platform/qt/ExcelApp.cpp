@@ -151,12 +151,7 @@ class TExcelApp : public TOfficeApplication {
 public:
   TExcelApp() : books_(std::make_shared<TWorkbooks>(this)) {}
   TOleVariant Invoke(TOleVariant::TInvoke kind, const std::string &name, const std::vector<TOleVariant> &args) override {
-    if (Is(name, "Visible")) {
-      if (kind != TOleVariant::kPropertySet) return TOleVariant(Visible);
-      Visible = Arg(args, 0, name).AsBool();
-      if (Visible) OfficeDocumentChanged();
-      return TOleVariant();
-    }
+    if (TOleVariant v; InvokeVisible(kind, name, args, v)) return v;
     if (Is(name, "Workbooks") && kind != TOleVariant::kPropertySet)
       return TOleVariant(std::static_pointer_cast<TAutoObject>(books_));
     Unknown(name);

@@ -10,6 +10,19 @@
 
 #include "platform/qt/QtText.h"
 
+bool TOfficeApplication::InvokeVisible(TOleVariant::TInvoke kind, const std::string &name,
+                                       const std::vector<TOleVariant> &args, TOleVariant &result) {
+  if (!Is(name, "Visible")) return false;
+  if (kind != TOleVariant::kPropertySet) {
+    result = TOleVariant(Visible);
+    return true;
+  }
+  Visible = Arg(args, 0, name).AsBool();
+  if (Visible) OfficeDocumentChanged();
+  result = TOleVariant();
+  return true;
+}
+
 void TOfficeDocument::Changed() {
   dirty_ = true;
   OfficeDocumentChanged();

@@ -10,6 +10,12 @@
 class TOfficeApplication : public TAutoObject {
 public:
   bool Visible = false;
+
+protected:
+  // The "Visible" property; false for any other member. Making the
+  // application visible saves its documents when the event loop is next idle.
+  bool InvokeVisible(TOleVariant::TInvoke kind, const std::string &name, const std::vector<TOleVariant> &args,
+                     TOleVariant &result);
 };
 
 // A workbook or a Word document: saved when visible and changed.

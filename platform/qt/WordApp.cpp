@@ -169,12 +169,7 @@ class TWordApp : public TOfficeApplication {
 public:
   TWordApp() : docs_(std::make_shared<TDocuments>(this)) {}
   TOleVariant Invoke(TOleVariant::TInvoke kind, const std::string &name, const std::vector<TOleVariant> &args) override {
-    if (Is(name, "Visible")) {
-      if (kind != TOleVariant::kPropertySet) return TOleVariant(Visible);
-      Visible = Arg(args, 0, name).AsBool();
-      if (Visible) OfficeDocumentChanged();
-      return TOleVariant();
-    }
+    if (TOleVariant v; InvokeVisible(kind, name, args, v)) return v;
     if (Is(name, "Documents") && kind != TOleVariant::kPropertySet)
       return TOleVariant(std::static_pointer_cast<TAutoObject>(docs_));
     if (Is(name, "ActiveDocument") && kind != TOleVariant::kPropertySet) {
