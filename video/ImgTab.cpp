@@ -93,7 +93,7 @@ std::unique_ptr<TImgTab> ReadRecord(std::istream &in) {
 
 // File messages: those the measurement file shares, and the tables' own.
 constexpr int kCannotRead = 9731, kCannotCreate = 9736, kNotWritten = 9737;
-constexpr int kNoSuchFile = 9800, kNotATableFile = 9801;
+constexpr int kNoSuchFile = 9880, kNotATableFile = 9881;
 
 struct TSetHeader {
   short threshold = 100;

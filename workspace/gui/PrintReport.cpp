@@ -40,7 +40,7 @@ bool PrintMeasurement(QWidget *owner, QPrinter &printer, TMyFile &header, TSolid
   const TPrintLayout layout = MakePrintLayout(h, page.width(), page.height(), overviewWidth, overviewHeight);
   const int count = PrintPageCount(layout, doc.GetCount());
   if (count < 1) {
-    ShowMessage(LoadStr(9890));
+    ShowMessage(LoadStr(9895));
     return false;
   }
 
