@@ -7,7 +7,7 @@ orbisk_install_deps() {
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev qt6-serialport-dev libqt6opengl6-dev libqt6svg6 qt6-l10n-tools
     libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-    libjpeg62-turbo-dev libxlsxwriter-dev libzip-dev libhwy-dev
+    libjpeg62-turbo-dev libxlsxwriter-dev libzip-dev libhwy-dev libsodium-dev
     xvfb xauth fonts-noto-cjk imagemagick poppler-utils
     python3 python3-ezdxf python3-openpyxl python3-docx
   )
