@@ -67,6 +67,10 @@ public:
   // Runs fn on the main thread later (any thread may call it); the console
   // host runs it at once.
   virtual void RunOnMainThread(std::function<void()> fn);
+  // As TakeEscapePress, but lets the program handle nothing else: no timers
+  // run and other input waits for the next pump. The default takes the press
+  // as TakeEscapePress does.
+  virtual bool PeekEscapePress();
 };
 
 // The installed host (a console host that prints to stderr until one is set).
@@ -91,6 +95,7 @@ void ProcessMessages();
 void SleepMs(int ms);
 std::uint64_t TickMs();
 bool TakeEscapePress();
+bool PeekEscapePress();
 
 // Hourglass cursor for the life of the object.
 class TBusyCursor {
