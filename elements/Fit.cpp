@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "elements/FitMoments.h"
 #include "foundation/Matrix.h"
 
 namespace {
@@ -14,14 +15,16 @@ struct TBox {
   double dz() const { return maxz - minz; }
 };
 
-// One pass over the points: the bounding box and the sums of u^a v^b w^c
-// (a + b + c up to kDegree) with u, v, w the offsets from the first point,
-// in double. Sums about any other corner follow from these exactly.
+// One pass over the points (FitMomentsPass): the bounding box, the sums of
+// u^a v^b w^c (a + b + c up to 2) with u, v, w the offsets from the first
+// point, and the radial sums u r^2, v r^2, w r^2; in double. Sums about any
+// other corner follow from these exactly.
 struct TMoments {
   int n = 0;
   double x0 = 0, y0 = 0, z0 = 0;
   TBox box;
   double m[4][4][4] = {};
+  double radial[3] = {0, 0, 0};
 
   // The sum of ((x - ox) / s)^a ((y - oy) / s)^b ((z - oz) / s)^c.
   double About(int a, int b, int c, double ox, double oy, double oz, double s) const {
@@ -38,45 +41,47 @@ struct TMoments {
   }
   // About the box's low corner.
   double Box(int a, int b, int c, double s) const { return About(a, b, c, box.minx, box.miny, box.minz, s); }
+  // The sum of U (U^2 + V^2 (+ W^2)) for axis i (U, V, W the coordinates
+  // less the box's low corner, divided by s), from the radial sums: with
+  // Q = q + d, sum Q_i |Q|^2 = sum q_i |q|^2 + 2 sum q_i (d.q) + |d|^2 sum q_i
+  // + d_i sum |q|^2 + 2 d_i sum d.q + n d_i |d|^2.
+  double BoxRadial(int i, bool withZ, double s) const {
+    const int dims = withZ ? 3 : 2;
+    const double d[3] = {x0 - box.minx, y0 - box.miny, withZ ? z0 - box.minz : 0.0};
+    auto second = [&](int p, int q) {
+      int e[3] = {0, 0, 0};
+      ++e[p], ++e[q];
+      return m[e[0]][e[1]][e[2]];
+    };
+    auto first = [&](int p) { return p == 0 ? m[1][0][0] : p == 1 ? m[0][1][0] : m[0][0][1]; };
+    double dq_i = 0, q2 = 0, dq = 0, d2 = 0;
+    for (int j = 0; j < dims; ++j) {
+      dq_i += d[j] * second(i, j);
+      q2 += second(j, j);
+      dq += d[j] * first(j);
+      d2 += d[j] * d[j];
+    }
+    const double sum = radial[i] + 2 * dq_i + d2 * first(i) + d[i] * q2 + 2 * d[i] * dq + n * d[i] * d2;
+    return sum / (s * s * s);
+  }
 };
 
 template <int kDegree, bool kWithZ>
 TMoments Moments(const TPoints3D &points) {
   TMoments r;
-  const int n = points.GetCount();
-  r.n = n;
-  if (n == 0) return r;
+  r.n = points.GetCount();
+  if (r.n == 0) return r;
   const TPoint3D *p = points.GetItems();
-  float lx = p[0].x, ly = p[0].y, lz = p[0].z, hx = lx, hy = ly, hz = lz;
   r.x0 = p[0].x, r.y0 = p[0].y, r.z0 = p[0].z;
-  double Su = 0, Sv = 0, Sw = 0, Suu = 0, Suv = 0, Svv = 0, Suw = 0, Svw = 0, Sww = 0;
-  double Suuu = 0, Suuv = 0, Suvv = 0, Svvv = 0, Suuw = 0, Suvw = 0, Svvw = 0, Suww = 0, Svww = 0, Swww = 0;
-  for (int k = 0; k < n; ++k) {
-    const float x = p[k].x, y = p[k].y, z = p[k].z;
-    lx = x < lx ? x : lx, hx = x > hx ? x : hx;
-    ly = y < ly ? y : ly, hy = y > hy ? y : hy;
-    const double u = x - r.x0, v = y - r.y0;
-    const double uu = u * u, uv = u * v, vv = v * v;
-    Su += u, Sv += v, Suu += uu, Suv += uv, Svv += vv;
-    if constexpr (kDegree >= 3) Suuu += uu * u, Suuv += uu * v, Suvv += u * vv, Svvv += vv * v;
-    if constexpr (kWithZ) {
-      lz = z < lz ? z : lz, hz = z > hz ? z : hz;
-      const double w = z - r.z0, ww = w * w;
-      Sw += w, Suw += u * w, Svw += v * w, Sww += ww;
-      if constexpr (kDegree >= 3) {
-        Suuw += uu * w, Svvw += vv * w, Suww += u * ww, Svww += v * ww, Swww += ww * w;
-        Suvw += uv * w;
-      }
-    }
-  }
-  r.box.minx = lx, r.box.miny = ly, r.box.minz = lz;
-  r.box.maxx = hx, r.box.maxy = hy, r.box.maxz = hz;
-  auto &m = r.m;
-  m[0][0][0] = n;
-  m[1][0][0] = Su, m[0][1][0] = Sv, m[0][0][1] = Sw;
-  m[2][0][0] = Suu, m[1][1][0] = Suv, m[0][2][0] = Svv, m[1][0][1] = Suw, m[0][1][1] = Svw, m[0][0][2] = Sww;
-  m[3][0][0] = Suuu, m[2][1][0] = Suuv, m[1][2][0] = Suvv, m[0][3][0] = Svvv;
-  m[2][0][1] = Suuw, m[1][1][1] = Suvw, m[0][2][1] = Svvw, m[1][0][2] = Suww, m[0][1][2] = Svww, m[0][0][3] = Swww;
+  const double ref[3] = {r.x0, r.y0, r.z0};
+  TFitMoments f;
+  FitMomentsPass(p, r.n, ref, kDegree, kWithZ, f);
+  r.box.minx = f.lo[0], r.box.miny = f.lo[1], r.box.minz = f.lo[2];
+  r.box.maxx = f.hi[0], r.box.maxy = f.hi[1], r.box.maxz = f.hi[2];
+  for (int a = 0; a < 4; ++a)
+    for (int b = 0; b < 4; ++b)
+      for (int c = 0; c < 4; ++c) r.m[a][b][c] = f.sum[FitMomentIndex(a, b, c)];
+  for (int i = 0; i < 3; ++i) r.radial[i] = f.radial[i];
   return r;
 }
 
@@ -231,8 +236,8 @@ int FitCircle(const TPoints3D &points, float *cx, float *cy, float *r) {
   m[0][0] = S(2, 0), m[0][1] = S(1, 1), m[0][2] = S(1, 0);
   m[1][0] = S(1, 1), m[1][1] = S(0, 2), m[1][2] = S(0, 1);
   m[2][0] = S(1, 0), m[2][1] = S(0, 1), m[2][2] = n;
-  rhs[0][0] = -(S(3, 0) + S(1, 2));
-  rhs[1][0] = -(S(2, 1) + S(0, 3));
+  rhs[0][0] = -mo.BoxRadial(0, false, s);
+  rhs[1][0] = -mo.BoxRadial(1, false, s);
   rhs[2][0] = -(S(2, 0) + S(0, 2));
   double x[3];
   if (!Solve(m, rhs, x)) return 0;
@@ -259,9 +264,9 @@ int FitSphere(const TPoints3D &points, float *cx, float *cy, float *cz, float *r
   m[1][0] = m[0][1], m[1][1] = S(0, 2, 0), m[1][2] = S(0, 1, 1), m[1][3] = S(0, 1, 0);
   m[2][0] = m[0][2], m[2][1] = m[1][2], m[2][2] = S(0, 0, 2), m[2][3] = S(0, 0, 1);
   m[3][0] = m[0][3], m[3][1] = m[1][3], m[3][2] = m[2][3], m[3][3] = n;
-  rhs[0][0] = -(S(3, 0, 0) + S(1, 2, 0) + S(1, 0, 2));
-  rhs[1][0] = -(S(2, 1, 0) + S(0, 3, 0) + S(0, 1, 2));
-  rhs[2][0] = -(S(2, 0, 1) + S(0, 2, 1) + S(0, 0, 3));
+  rhs[0][0] = -mo.BoxRadial(0, true, s);
+  rhs[1][0] = -mo.BoxRadial(1, true, s);
+  rhs[2][0] = -mo.BoxRadial(2, true, s);
   rhs[3][0] = -(S(2, 0, 0) + S(0, 2, 0) + S(0, 0, 2));
   double x[4];
   if (!Solve(m, rhs, x)) return 0;

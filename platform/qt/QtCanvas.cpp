@@ -1,7 +1,10 @@
 #include "platform/qt/QtCanvas.h"
-#include "platform/qt/QtText.h"
 
 #include <QFontMetrics>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/qt/QtText.h"
 
 QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
 
@@ -27,6 +30,81 @@ QImage ToQImage(const TBitmapView &b) {
   QImage img(b.bits, b.width, b.height, b.stride, QImage::Format_RGB32);
   return img.copy();
 }
+
+namespace {
+
+// No palette, or the grey one.
+bool GreyPalette(const TColor *palette) {
+  if (palette)
+    for (int i = 0; i < 256; ++i)
+      if (palette[i] != static_cast<TColor>(i | (i << 8) | (i << 16))) return false;
+  return true;
+}
+
+// The bitmap's own pixels seen as an image, without a copy (null for an
+// 8-bit bitmap with a colour palette, which needs its table). Valid while
+// the bitmap is.
+QImage Wrap(const TBitmapView &b) {
+  if (b.width <= 0 || b.height <= 0 || !b.bits) return QImage();
+  switch (b.bytesPerPixel) {
+    case 1:
+      if (!GreyPalette(b.palette)) return QImage();
+      return QImage(b.bits, b.width, b.height, b.stride, QImage::Format_Grayscale8);
+    case 3:
+      return QImage(b.bits, b.width, b.height, b.stride, QImage::Format_BGR888);
+    case 4:
+      return QImage(b.bits, b.width, b.height, b.stride, QImage::Format_RGB32);
+    default:
+      return QImage();
+  }
+}
+
+// Drawn straight from the bitmap's pixels where Qt can, else through a copy.
+QImage Drawable(const TBitmapView &b) {
+  QImage img = Wrap(b);
+  return img.isNull() ? ToQImage(b) : img;
+}
+
+// An opaque picture drawn one to one onto an RGB32 image is a copy of its
+// pixels: written straight into the image's rows (the part inside it),
+// without a converted copy of the whole picture. False where that does not
+// apply (other formats, a colour palette).
+bool CopyInto(QImage &dst, int x, int y, const TBitmapView &b) {
+  const QImage::Format f = dst.format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  if (b.width <= 0 || b.height <= 0 || !b.bits) return false;
+  if (b.bytesPerPixel == 1 && !GreyPalette(b.palette)) return false;
+  if (b.bytesPerPixel != 1 && b.bytesPerPixel != 3 && b.bytesPerPixel != 4) return false;
+  const int x0 = std::max(0, x), x1 = std::min(dst.width(), x + b.width);
+  const int y0 = std::max(0, y), y1 = std::min(dst.height(), y + b.height);
+  if (x0 >= x1 || y0 >= y1) return true;
+  const int n = x1 - x0;
+  for (int j = y0; j < y1; ++j) {
+    QRgb *__restrict d = reinterpret_cast<QRgb *>(dst.scanLine(j)) + x0;
+    const std::uint8_t *__restrict s =
+        b.bits + static_cast<std::size_t>(j - y) * static_cast<std::size_t>(b.stride) +
+        static_cast<std::size_t>(x0 - x) * static_cast<std::size_t>(b.bytesPerPixel);
+    switch (b.bytesPerPixel) {
+      case 1:
+        for (int i = 0; i < n; ++i) d[i] = 0xFF000000u | (s[i] * 0x010101u);
+        break;
+      case 3:
+        for (int i = 0; i < n; ++i)
+          d[i] = 0xFF000000u | (QRgb(s[3 * i + 2]) << 16) | (QRgb(s[3 * i + 1]) << 8) | s[3 * i];
+        break;
+      default:
+        for (int i = 0; i < n; ++i) {
+          QRgb v;
+          std::memcpy(&v, s + 4 * i, 4);
+          d[i] = 0xFF000000u | v;
+        }
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 TQtCanvas::TQtCanvas(QImage &image) : image_(&image) {}
 
@@ -242,7 +320,9 @@ TRect TQtCanvas::ClipRect() {
 }
 
 void TQtCanvas::DrawBitmap(int x, int y, const TBitmapView &bitmap) {
-  const QImage img = ToQImage(bitmap);
+  painter_.reset();  // what was drawn so far is in the image
+  if (CopyInto(*image_, x, y, bitmap)) return;
+  const QImage img = Drawable(bitmap);
   if (img.isNull()) return;
   QPainter &p = P();
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -250,7 +330,7 @@ void TQtCanvas::DrawBitmap(int x, int y, const TBitmapView &bitmap) {
 }
 
 void TQtCanvas::StretchDraw(const TRect &dst, const TBitmapView &bitmap) {
-  const QImage img = ToQImage(bitmap);
+  const QImage img = Drawable(bitmap);
   if (img.isNull()) return;
   QPainter &p = P();
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);

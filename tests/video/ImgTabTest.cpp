@@ -579,3 +579,60 @@ TEST(ImgTab, DeleteAndFlushDestroyTables) {
   EXPECT_EQ(set.GetCount(), 0);
   set.Add(new TImgTab);  // destroyed with the set
 }
+
+// The nearest pixel is u + 0.5 and v + 0.5 truncated toward zero: points
+// just before the first column or row sample it, farther ones nothing.
+TEST(ImgTab, SamplingReachesPastTheFirstColumnAndRow) {
+  TImgTabs set;
+  TImgTab *t = ColourTable(20, 20);
+  ASSERT_TRUE(t->MakeGridTable(1, 1));  // u = x, v = 19 - y
+  set.Add(t);
+  struct TCase {
+    float x, y;
+    TRGBPixel want;
+  };
+  const TCase cases[] = {
+      {-0.7f, 5, TRGBPixel(0, 14, 7)},   // column 0
+      {-1.6f, 5, kBlackPixel},           // u + 0.5 = -1.1
+      {3, 19.7f, TRGBPixel(3, 0, 7)},    // row 0
+      {3, 20.6f, kBlackPixel},           // v + 0.5 = -1.1
+      {19.4f, 5, TRGBPixel(19, 14, 7)},  // last column
+      {19.6f, 5, kBlackPixel},           // u + 0.5 = 20.1
+  };
+  for (const TCase &c : cases) EXPECT_EQ(set.SamplePixel(c.x, c.y), c.want) << c.x << ", " << c.y;
+}
+
+// Rendering keeps where each pixel samples for the window; it must give what
+// sampling point by point gives, also after the tables change under it.
+TEST(ImgTab, RenderingFollowsSamplingThroughTableChanges) {
+  auto make = [](TImgTabs &set) {
+    TImgTab *a = ColourTable(20, 20), *b = ColourTable(20, 20);
+    ASSERT_TRUE(a->MakeGridTable(1, 1));
+    ASSERT_TRUE(b->MakeGridTable(1, 1));
+    ASSERT_TRUE(b->SetAxis(TranslateMatrix(10, 0, 0)));
+    set.Add(a);
+    set.Add(b);
+  };
+  TImgTabs rendered, sampled;
+  make(rendered);
+  make(sampled);
+  const float x0 = -2, y0 = -1.5f, size = 0.7f;
+  const int w = 50, h = 33;
+  auto check = [&](const char *when) {
+    const auto pic = rendered.RenderWorld(x0, y0, size, w, h, true);
+    ASSERT_TRUE(pic) << when;
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const TRGBPixel want = sampled.SamplePixel(x0 + static_cast<float>(i) * size, y0 + static_cast<float>(j) * size);
+        ASSERT_EQ(pic->Rows()[h - 1 - j][i], want) << when << " at " << i << ", " << j;
+      }
+  };
+  check("first");
+  check("again");
+  for (TImgTabs *s : {&rendered, &sampled}) ASSERT_TRUE((*s->At(1))->MakeGridTable(0.5f, 0.8f));
+  check("refitted");
+  for (TImgTabs *s : {&rendered, &sampled}) (*s->At(0))->Picture = std::make_unique<TBmp24>(8, 30, 0xFF);
+  check("new picture");
+  for (TImgTabs *s : {&rendered, &sampled}) s->Delete(0);
+  check("one table");
+}
