@@ -129,6 +129,13 @@ double RoundToDecimals(double value, int decimals) {
   return std::isfinite(r) ? r : value;
 }
 
+void ReserveItems(TValues &list, int n) {
+  if (list.GetSize() >= n) return;
+  const std::vector<float> keep(list.GetItems(), list.GetItems() + list.GetCount());
+  list.ReInitArr(n, list.GetBase(), list.GetStep(), 0);
+  for (float v : keep) list.Add(v);
+}
+
 int EffectiveSigmaSpan(int sigmaSpan) { return sigmaSpan < 1 ? 6 : sigmaSpan; }
 
 TControlChartData::TControlChartData(int kind)
@@ -196,6 +203,8 @@ void TNumberChartData::Calc(int sampleNo, TSpcTest *test) {
   if (count < 1) return;
   const int n = SampleNo;
   const TTest *v = Values();
+  ReserveItems(StatList, count / n);
+  ReserveItems(SpreadList, count / n);
   for (int g = 0; g + n <= count; g += n) {
     double sum = 0.0;
     float hi = v[g].Value, lo = v[g].Value;
@@ -229,6 +238,9 @@ void TNumberChartData::AddTest(TTest t) {
     hi = std::max(hi, v[k].Value);
     lo = std::min(lo, v[k].Value);
   }
+  // Room grows by doubling, so a long run of values stays linear.
+  for (TValues *list : {&StatList, &SpreadList})
+    if (list->GetCount() == list->GetSize()) ReserveItems(*list, 2 * list->GetSize() + 5);
   StatList.Add(RoundValue(sum / n));
   SpreadList.Add(hi - lo);
   UpdateLimits();
@@ -269,6 +281,8 @@ void TXmRChartData::Calc(int sampleNo, TSpcTest *test) {
   const int n = SampleNo;
   if (count <= n) return;
   const TTest *v = Values();
+  ReserveItems(StatList, count / n);
+  ReserveItems(SpreadList, count / n);
   std::vector<float> group(static_cast<std::size_t>(n));
   for (int g = 0; g + n <= count; g += n) {
     for (int k = 0; k < n; ++k) group[k] = v[g + k].Value;
@@ -289,6 +303,8 @@ void TXRmChartData::Calc(int sampleNo, TSpcTest *test) {
   const int n = SampleNo;
   if (count <= n) return;
   const TTest *v = Values();
+  ReserveItems(StatList, count);
+  ReserveItems(SpreadList, count - n + 1);
   for (int i = 0; i < count; ++i) StatList.Add(v[i].Value);
   for (int i = 0; i + n <= count; ++i) {
     double hi = v[i].Value, lo = v[i].Value;
@@ -316,6 +332,8 @@ void TXSChartData::Calc(int sampleNo, TSpcTest *test) {
     sum += v[i].Value;
   }
   const int divisor = Kind == skXS1 ? n : n - 1;
+  ReserveItems(StatList, count / n);
+  ReserveItems(SpreadList, count / n);
   for (int g = 0; g + n <= count; g += n) {
     double s = 0.0;
     for (int k = g; k < g + n; ++k) s += v[k].Value;

@@ -63,6 +63,9 @@ bool KindSizeValid(int kind, int n);
 // most one step (10^-decimals) is returned unchanged.
 double RoundToDecimals(double value, int decimals);
 
+// Makes room for n items in a list, keeping its items and its growth step.
+void ReserveItems(TValues &list, int n);
+
 // A tolerance spread over fewer than one standard deviation counts as the
 // usual six.
 int EffectiveSigmaSpan(int sigmaSpan);
