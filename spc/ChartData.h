@@ -134,6 +134,10 @@ protected:
   bool BeginCalc(int sampleNo, TSpcTest *test);
   int ValueCount() const;
   const TTest *Values() const;
+  // Appends the rounded mean and the range of the n values from v.
+  void AddMeanAndRange(const TTest *v, int n);
+  // Maximum, Minimum, Sum and the rounded Mean over every value.
+  void ScanValues();
 };
 
 class TXRChartData : public TNumberChartData {
