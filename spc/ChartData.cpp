@@ -129,6 +129,13 @@ double RoundToDecimals(double value, int decimals) {
   return std::isfinite(r) ? r : value;
 }
 
+void ReserveItems(TValues &list, int n) {
+  if (list.GetSize() >= n) return;
+  const std::vector<float> keep(list.GetItems(), list.GetItems() + list.GetCount());
+  list.ReInitArr(n, list.GetBase(), list.GetStep(), 0);
+  for (float v : keep) list.Add(v);
+}
+
 int EffectiveSigmaSpan(int sigmaSpan) { return sigmaSpan < 1 ? 6 : sigmaSpan; }
 
 TControlChartData::TControlChartData(int kind)
@@ -196,17 +203,9 @@ void TNumberChartData::Calc(int sampleNo, TSpcTest *test) {
   if (count < 1) return;
   const int n = SampleNo;
   const TTest *v = Values();
-  for (int g = 0; g + n <= count; g += n) {
-    double sum = 0.0;
-    float hi = v[g].Value, lo = v[g].Value;
-    for (int k = g; k < g + n; ++k) {
-      sum += v[k].Value;
-      hi = std::max(hi, v[k].Value);
-      lo = std::min(lo, v[k].Value);
-    }
-    StatList.Add(RoundValue(sum / n));
-    SpreadList.Add(hi - lo);
-  }
+  ReserveItems(StatList, count / n);
+  ReserveItems(SpreadList, count / n);
+  for (int g = 0; g + n <= count; g += n) AddMeanAndRange(v + g, n);
   UpdateLimits();
   CalcSummary();
 }
@@ -221,16 +220,10 @@ void TNumberChartData::AddTest(TTest t) {
   Mean = RoundValue(static_cast<double>(Sum) / count);
   const int n = SampleNo;
   if (!KindSizeValid(Kind, n) || count % n != 0) return;
-  const TTest *v = Values();
-  double sum = 0.0;
-  float hi = v[count - 1].Value, lo = hi;
-  for (int k = count - 1; k >= count - n; --k) {
-    sum += v[k].Value;
-    hi = std::max(hi, v[k].Value);
-    lo = std::min(lo, v[k].Value);
-  }
-  StatList.Add(RoundValue(sum / n));
-  SpreadList.Add(hi - lo);
+  // Room grows by doubling, so a long run of values stays linear.
+  for (TValues *list : {&StatList, &SpreadList})
+    if (list->GetCount() == list->GetSize()) ReserveItems(*list, 2 * list->GetSize() + 5);
+  AddMeanAndRange(Values() + count - n, n);
   UpdateLimits();
 }
 
@@ -247,6 +240,34 @@ void TNumberChartData::CalcSummary() {
   Minimum = Test->MinValue();
   Mean = static_cast<float>(Test->MeanValue());
   Sum = static_cast<float>(Test->SumValue());
+}
+
+void TNumberChartData::AddMeanAndRange(const TTest *v, int n) {
+  double sum = 0.0;
+  float hi = v[0].Value, lo = v[0].Value;
+  for (int k = 0; k < n; ++k) {
+    sum += v[k].Value;
+    hi = std::max(hi, v[k].Value);
+    lo = std::min(lo, v[k].Value);
+  }
+  StatList.Add(RoundValue(sum / n));
+  SpreadList.Add(hi - lo);
+}
+
+void TNumberChartData::ScanValues() {
+  const TTest *v = Values();
+  const int count = ValueCount();
+  float hi = -1e20f, lo = 1e20f;
+  double sum = 0.0;
+  for (int i = 0; i < count; ++i) {
+    hi = std::max(hi, v[i].Value);
+    lo = std::min(lo, v[i].Value);
+    sum += v[i].Value;
+  }
+  Maximum = hi;
+  Minimum = lo;
+  Sum = static_cast<float>(sum);
+  Mean = count ? RoundValue(sum / count) : 0.0f;
 }
 
 int TNumberChartData::SetSigmaSpan(int span) {
@@ -269,6 +290,8 @@ void TXmRChartData::Calc(int sampleNo, TSpcTest *test) {
   const int n = SampleNo;
   if (count <= n) return;
   const TTest *v = Values();
+  ReserveItems(StatList, count / n);
+  ReserveItems(SpreadList, count / n);
   std::vector<float> group(static_cast<std::size_t>(n));
   for (int g = 0; g + n <= count; g += n) {
     for (int k = 0; k < n; ++k) group[k] = v[g + k].Value;
@@ -289,6 +312,8 @@ void TXRmChartData::Calc(int sampleNo, TSpcTest *test) {
   const int n = SampleNo;
   if (count <= n) return;
   const TTest *v = Values();
+  ReserveItems(StatList, count);
+  ReserveItems(SpreadList, count - n + 1);
   for (int i = 0; i < count; ++i) StatList.Add(v[i].Value);
   for (int i = 0; i + n <= count; ++i) {
     double hi = v[i].Value, lo = v[i].Value;
@@ -308,14 +333,10 @@ void TXSChartData::Calc(int sampleNo, TSpcTest *test) {
   const int n = SampleNo;
   if (count <= n) return;
   const TTest *v = Values();
-  float hi = -1e20f, lo = 1e20f;
-  double sum = 0.0;
-  for (int i = 0; i < count; ++i) {
-    hi = std::max(hi, v[i].Value);
-    lo = std::min(lo, v[i].Value);
-    sum += v[i].Value;
-  }
+  ScanValues();
   const int divisor = Kind == skXS1 ? n : n - 1;
+  ReserveItems(StatList, count / n);
+  ReserveItems(SpreadList, count / n);
   for (int g = 0; g + n <= count; g += n) {
     double s = 0.0;
     for (int k = g; k < g + n; ++k) s += v[k].Value;
@@ -326,10 +347,6 @@ void TXSChartData::Calc(int sampleNo, TSpcTest *test) {
     // A subgroup without spread adds no standard deviation.
     if (ss > 1e-10) SpreadList.Add(RoundValue(std::sqrt(ss / divisor)));
   }
-  Maximum = hi;
-  Minimum = lo;
-  Sum = static_cast<float>(sum);
-  Mean = RoundValue(sum / count);
   UpdateLimits();
 }
 
@@ -347,17 +364,8 @@ void TStraightChartData::Calc(int classes, TSpcTest *test) {
   SampleNo = k;
 
   const TTest *v = Values();
-  float hi = -1e20f, lo = 1e20f;
-  double sum = 0.0;
-  for (int i = 0; i < count; ++i) {
-    hi = std::max(hi, v[i].Value);
-    lo = std::min(lo, v[i].Value);
-    sum += v[i].Value;
-  }
-  Maximum = hi;
-  Minimum = lo;
-  Sum = static_cast<float>(sum);
-  Mean = RoundValue(sum / count);
+  ScanValues();
+  const float hi = Maximum, lo = Minimum;
   const double w = static_cast<double>(hi) - lo;
   if (w <= 1e-15) return;
 

@@ -63,6 +63,9 @@ bool KindSizeValid(int kind, int n);
 // most one step (10^-decimals) is returned unchanged.
 double RoundToDecimals(double value, int decimals);
 
+// Makes room for n items in a list, keeping its items and its growth step.
+void ReserveItems(TValues &list, int n);
+
 // A tolerance spread over fewer than one standard deviation counts as the
 // usual six.
 int EffectiveSigmaSpan(int sigmaSpan);
@@ -131,6 +134,10 @@ protected:
   bool BeginCalc(int sampleNo, TSpcTest *test);
   int ValueCount() const;
   const TTest *Values() const;
+  // Appends the rounded mean and the range of the n values from v.
+  void AddMeanAndRange(const TTest *v, int n);
+  // Maximum, Minimum, Sum and the rounded Mean over every value.
+  void ScanValues();
 };
 
 class TXRChartData : public TNumberChartData {

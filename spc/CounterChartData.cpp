@@ -23,6 +23,13 @@ struct TRows {
 
 TRows RowsOf(TSpcTest *test) { return {test->Counts.GetItems(), test->Counts.GetCount()}; }
 
+// Room for a point and a pair of limits per row.
+void ReserveRows(TCounterChartData &d, int rows) {
+  ReserveItems(d.Points, rows);
+  ReserveItems(d.LCL, rows);
+  ReserveItems(d.UCL, rows);
+}
+
 // Mean of the ratios of the rows with a sample; 0 without one.
 double MeanRatio(const TRows &r) {
   double sum = 0.0;
@@ -71,6 +78,7 @@ void TCounterChartData::AddLimits(float centre, double d) {
 
 void TPChartData::CalcLimits() {
   const TRows r = RowsOf(Test);
+  ReserveRows(*this, r.count);
   const float p = static_cast<float>(MeanRatio(r));
   CL.Add(p);
   for (int i = 0; i < r.count; ++i) {
@@ -83,6 +91,7 @@ void TPChartData::CalcLimits() {
 
 void TPnChartData::CalcLimits() {
   const TRows r = RowsOf(Test);
+  ReserveRows(*this, r.count);
   const double p = static_cast<float>(MeanRatio(r));
   const float np = static_cast<float>(MeanCount(r));
   CL.Add(np);
@@ -95,6 +104,7 @@ void TPnChartData::CalcLimits() {
 
 void TCChartData::CalcLimits() {
   const TRows r = RowsOf(Test);
+  ReserveRows(*this, r.count);
   const float c = static_cast<float>(MeanCount(r));
   CL.Add(c);
   const double d = ThreeRoot(c);
@@ -106,6 +116,7 @@ void TCChartData::CalcLimits() {
 
 void TUChartData::CalcLimits() {
   const TRows r = RowsOf(Test);
+  ReserveRows(*this, r.count);
   double counts = 0.0, sizes = 0.0;
   for (int i = 0; i < r.count; ++i) {
     counts += r.row[i].Count;
