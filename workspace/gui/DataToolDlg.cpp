@@ -261,7 +261,9 @@ TSpeedButton *TDataToolDlg::Speed(QToolBar *bar, const char *name, const QString
     connect(b, &QToolButton::clicked, this, [this, b](bool down) { GroupToggled(b, down); });
   }
   if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
-  bar->addWidget(b);
+  QAction *place = bar->addWidget(b);
+  // A hidden button hides its place on the bar.
+  b->setProperty("place", QVariant::fromValue(static_cast<QObject *>(place)));
   Buttons[name] = b;
   return b;
 }
@@ -297,6 +299,10 @@ void TDataToolDlg::Press(TSpeedButton *b) {
 
 void TDataToolDlg::Release(TSpeedButton *b) {
   if (b && b->isChecked()) b->setChecked(false);
+}
+
+void TDataToolDlg::HideButton(TSpeedButton *b, bool hide) {
+  if (auto *place = qobject_cast<QAction *>(b->property("place").value<QObject *>())) place->setVisible(!hide);
 }
 
 void TDataToolDlg::SetGlyph(TSpeedButton *b, int glyph) {
@@ -382,10 +388,7 @@ void TDataToolDlg::BuildLayout() {
   Speed(toolCal, "spdIILine", QStringLiteral("平行線距"), 2, &TDataToolDlg::spdIILineClick);
   Speed(toolCal, "spdLinLinMid", QStringLiteral("中分線"), 2, &TDataToolDlg::spdLinLinMidClick);
   // Hidden: the plane has no command.
-  Speed(toolCal, "spdPlane", QString(), 2, nullptr)->setVisible(false);
-  for (QAction *a : toolCal->actions())
-    if (QWidget *w = toolCal->widgetForAction(a); w && w->objectName() == QLatin1String("spdPlane"))
-      a->setVisible(false);
+  HideButton(Speed(toolCal, "spdPlane", QString(), 2, nullptr));
   Press(Button("spdPoint"));
   top->addWidget(ctrBarCal);
 
@@ -407,7 +410,7 @@ void TDataToolDlg::BuildLayout() {
   ScrollBox2->setWidget(ImageMea);
   meaLay->addWidget(ScrollBox2, 1);
   ctrBarMea = Bar(tabMea, "ctrBarMea");
-  auto *barLay = new QHBoxLayout(ctrBarMea);
+  auto *barLay = new QVBoxLayout(ctrBarMea);  // the display tools above the picture tools
   barLay->setContentsMargins(0, 0, 0, 0);
   pagDsp = new QWidget(ctrBarMea);
   pagDsp->setObjectName(QStringLiteral("pagDsp"));
@@ -462,9 +465,8 @@ void TDataToolDlg::BuildLayout() {
   Speed(toolSetup, "spdBackground", QStringLiteral("背景圖片切換"), 0, nullptr);
   Speed(toolSetup, "spdSqrPoint", QStringLiteral("影像十字線交點"), 1, &TDataToolDlg::spdSqrPointClick);
   Speed(toolSetup, "spdSqrPoint1", QStringLiteral("影像十字線交點"), 1, &TDataToolDlg::spdSqrPoint1Click);
-  Speed(toolSetup, "spdSqrCircle1", QStringLiteral("影像圓心"), 1, &TDataToolDlg::spdSqrCircle1Click)->setVisible(false);
+  HideButton(Speed(toolSetup, "spdSqrCircle1", QStringLiteral("影像圓心"), 1, &TDataToolDlg::spdSqrCircle1Click));
   barLay->addWidget(pagImg);
-  barLay->addStretch(1);
   meaLay->addWidget(ctrBarMea);
   PageControlLeft->addTab(tabMea, QStringLiteral("量測"));
 
@@ -504,6 +506,7 @@ void TDataToolDlg::BuildLayout() {
   // --------------------------------------------------------- right pages
   Panel2 = new QWidget(split);
   Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setMinimumWidth(300);
   auto *rightLay = new QVBoxLayout(Panel2);
   rightLay->setContentsMargins(0, 0, 0, 0);
   PageControlRight = new QTabWidget(Panel2);
@@ -647,6 +650,7 @@ void TDataToolDlg::BuildLayout() {
   Speed(p1bar, "spdCancel", QStringLiteral("清除輸入點數"), 0, &TDataToolDlg::actCancelInputExecute);
   Speed(p1bar, "spdGrab", QStringLiteral("由影像卡取像"), 0, &TDataToolDlg::spdGrabClick);
   p1->addWidget(p1bar);
+  p1bar->setIconSize(QSize(28, 28));
   edtDlgNo = new QLineEdit(QStringLiteral("0"), Panel1);
   edtDlgNo->setObjectName(QStringLiteral("edtDlgNo"));
   edtDlgNo->setEnabled(false);
@@ -1063,7 +1067,7 @@ void TDataToolDlg::SetPageVisible(bool show) {
                         "spdCorrectSetH", "spdCorrectSetV", "spdCorrectVideo", "spdLoadPic", "spdSqrPoint",
                         "spdSqrPoint1"})
     if (TSpeedButton *b = Button(n)) b->setEnabled(show);
-  if (TSpeedButton *b = Button("spdGrab")) b->setVisible(show);
+  if (TSpeedButton *b = Button("spdGrab")) HideButton(b, !show);
   PageControlRight->setTabVisible(PageControlRight->indexOf(tabImgProc), show);
 }
 

@@ -299,6 +299,7 @@ private:
   QAction *Act(const char *name, const QString &caption, const QKeySequence &key,
                void (TDataToolDlg::*handler)());
   void SetGlyph(TSpeedButton *b, int glyph);
+  void HideButton(TSpeedButton *b, bool hide = true);
   void Press(TSpeedButton *b);
   void Release(TSpeedButton *b);
   void GroupToggled(TSpeedButton *b, bool down);

@@ -390,7 +390,8 @@ tagUnit TMapImgDocVCL::GetLengthUnit() {
 }
 
 void TMapImgDocVCL::SetLengthUnit(tagUnit u) {
-  if (u == LengthUnit) return;
+  // The document's unit counts once it is linked.
+  if (u == (loading_ ? LengthUnit : GetLengthUnit())) return;
   LengthUnit = u;
   if (loading_) return;
   if (TSolidObjVcl *obj = objVcl_.data()) obj->SetLengthUnit(u);
