@@ -529,6 +529,7 @@ void TDataToolDlg::BuildLayout() {
   resLay->addWidget(toolObj);
   ObjList = new QListWidget(tabResult);
   ObjList->setObjectName(QStringLiteral("ObjList"));
+  ObjList->setUniformItemSizes(true);
   resLay->addWidget(ObjList, 1);
   PageControlRight->addTab(tabResult, QStringLiteral("結果"));
 
@@ -1073,7 +1074,17 @@ void TDataToolDlg::SetPageVisible(bool show) {
 
 void TDataToolDlg::DrawCursorBoth(float, float) { ImageMea->update(); }
 
+// Several changes in one turn of the event loop refresh the list once.
 void TDataToolDlg::RefreshObjList() {
+  if (listPending_) return;
+  listPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    listPending_ = false;
+    FillObjList();
+  });
+}
+
+void TDataToolDlg::FillObjList() {
   ObjList->clear();
   TSolidObj *g = SolidObjVcl1->GetObj();
   for (int i = 0; g && i < g->GetCount(); ++i) ObjList->addItem(QStr(g->GetItemText(i)));

@@ -304,6 +304,7 @@ private:
   void Release(TSpeedButton *b);
   void GroupToggled(TSpeedButton *b, bool down);
   void RefreshObjList();
+  void FillObjList();
   bool Unlocked();
   void SetReadout(QLabel *l, int i, float v, const std::string &fmt);
 
@@ -311,6 +312,7 @@ private:
   std::map<TSpeedButton *, int> glyph_;
   std::string tempDir_;
   bool drawBackImg_ = false;
+  bool listPending_ = false;
 };
 
 extern QPointer<TDataToolDlg> DataToolDlg;
