@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 
+#include "elements/Axis.h"
 #include "elements/DrawContext.h"
 #include "elements/MeaFile.h"
 #include "elements/Solid.h"
@@ -235,6 +236,104 @@ TEST_F(MainWindow, AnEmptyOrDamagedSettingsFileStartsWithDefaultsAndSaysSoOnce) 
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Veltrix 2.5D"));
     delete w;
   }
+}
+
+// ------------------------------------------------------------ commands
+
+TEST_F(MainWindow, ToolButtonsFollowTheControllersInputData) {
+  Start();
+  Click("spdLeastCircle");
+  EXPECT_EQ(w->Doc->GetInputData(), 5);
+  EXPECT_FALSE(w->Button("spdPoint")->isChecked());
+  // Back to the machine origin and on with the circle.
+  Click("spdAxisOringe");
+  EXPECT_EQ(w->Doc->GetInputData(), 5);
+  EXPECT_TRUE(w->Button("spdLeastCircle")->isChecked());
+  EXPECT_FALSE(w->Button("spdAxisOringe")->isChecked());
+  // Codes without a tool leave the buttons; 11 and 15 share the line and circle tools.
+  w->Doc->SetInputData(4);
+  EXPECT_TRUE(w->Button("spdLeastCircle")->isChecked());
+  w->Doc->SetInputData(11);
+  EXPECT_TRUE(w->Button("spdLine")->isChecked());
+  w->Doc->SetInputData(15);
+  EXPECT_TRUE(w->Button("spdLeastCircle")->isChecked());
+  // One button of a group down at a time; a method without a button of its
+  // group leaves them all up.
+  w->Button("spdZoomIn")->click();
+  EXPECT_EQ(w->Doc->GetInputMethod(), imZoomIn);
+  EXPECT_FALSE(w->Button("spdDotPoint")->isChecked());
+  w->Button("spdPastRead")->click();
+  EXPECT_FALSE(w->Button("spdZoomIn")->isChecked());
+  EXPECT_TRUE(w->Button("spdPastRead")->isChecked());
+  w->Doc->SetInputMethod(7);
+  int down = 0;
+  for (const char *n : {"spdDotPoint", "spdPastRead", "spdZoomIn", "spdZoomOut", "spdPan", "spdZoomWindow"})
+    down += w->Button(n)->isChecked();
+  EXPECT_EQ(down, 0);
+}
+
+TEST_F(MainWindow, LeastNumberFieldSwitchesAndUnitGlyphs) {
+  Start();
+  Click("spdLeastCircle");
+  w->edtLeast->setText(QStringLiteral("2"));
+  w->edtLeastChange();
+  EXPECT_EQ(MinInputNoCircle, 3);
+  EXPECT_EQ(w->edtLeast->text(), QStringLiteral("3"));
+  w->edtLeast->setText(QStringLiteral("7"));
+  w->edtLeastChange();
+  EXPECT_EQ(MinInputNoCircle, 7);
+  EXPECT_EQ(w->edtDlgNo->text(), QStringLiteral("0/7"));
+  w->edtLeast->setText(QStringLiteral("x"));
+  w->edtLeastChange();
+  EXPECT_EQ(MinInputNoCircle, 7);
+  EXPECT_EQ(host.Notices(), 1);  // the conversion error
+
+  Click("spdSound");
+  EXPECT_EQ(GetSoundEcho(), 0);
+  EXPECT_EQ(w->GlyphOf(w->Button("spdSound")), 7);
+  Click("spdMark");
+  EXPECT_EQ(DrawMarkFlag, 0);
+  EXPECT_EQ(w->GlyphOf(w->Button("spdMark")), 23);
+
+  // Double clicks on an axis tool switch the axis kind and the five glyphs, twice back.
+  const int kind = AxisCountKind;
+  QTest::mouseDClick(w->Button("spdAxisRotate"), Qt::LeftButton);
+  EXPECT_NE(AxisCountKind, kind);
+  EXPECT_EQ(w->GlyphOf(w->Button("spdAxisTriXY")), AxisCountKind == 1 ? 21 : 20);
+  QTest::mouseDClick(w->Button("spdAxisRotate"), Qt::LeftButton);
+  EXPECT_EQ(AxisCountKind, kind);
+
+  // The unit glyph: inch at start shows, as the remembered unit starts as none.
+  EXPECT_EQ(w->GlyphOf(w->Button("spdMMInch")), 8);
+  Click("spdMMInch");
+  EXPECT_EQ(w->SolidObjVcl1->GetLengthUnit(), unMIL);
+  EXPECT_EQ(w->GlyphOf(w->Button("spdMMInch")), 38);
+}
+
+TEST_F(MainWindow, AnInchDocumentShowsTheInchGlyphAtStart) {
+  TMeaFile f;
+  Points3DBuf.Add(TPoint3D(1, 1, 0));
+  f.SolidObj.InputSolid(1, 0);
+  f.SolidObj.SetLengthUnit(unINCH, f.SolidObj.DegUnit);
+  ASSERT_TRUE(f.Save(home.file("ORBISK.mea").c_str()));
+  home.write("ORBISK.INI", "[Desktop]\nDrawBackImg=0\n");
+  Start();
+  ASSERT_EQ(w->SolidObjVcl1->GetLengthUnit(), unINCH);
+  EXPECT_EQ(w->GlyphOf(w->Button("spdMMInch")), 9);
+}
+
+TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenKeepsTheProgramRunning) {
+  Start();
+  // ORBISK.INI is a folder now: nothing can be written there.
+  std::remove(home.file("ORBISK.INI").c_str());
+  ASSERT_TRUE(QDir().mkdir(QString::fromStdString(home.file("ORBISK.INI"))));
+  host.Answer(mrNo);
+  EXPECT_FALSE(w->close());
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_GE(host.boxes.size(), 2u);  // the question and the error
+  host.Answer(mrYes);
+  EXPECT_TRUE(w->close());
+  QDir().rmdir(QString::fromStdString(home.file("ORBISK.INI")));
 }
 
 // -------------------------------------------------------------- points
