@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -48,6 +47,7 @@
 #include "video/gui/Image.h"
 #include "video/gui/VideoVCL.h"
 #include "workspace/PointInput.h"
+#include "workspace/gui/BSLed.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/MeaSketch.h"
 #include "workspace/gui/SolidObjVcl.h"
@@ -70,23 +70,6 @@ std::string Arg(std::string text, const std::string &a1, const std::string &a2 =
 QIcon IconOf(const QString &name) {
   const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
   return QFile::exists(path) ? QIcon(path) : QIcon();
-}
-
-// The lamp of the connection: a round light in the given colour, dim when off.
-QIcon LampIcon(const QColor &colour, bool on) {
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::black, 1.5));
-  p.setBrush(on ? colour : colour.darker(300));
-  p.drawEllipse(QRectF(3, 3, 18, 18));
-  if (on) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 150));
-    p.drawEllipse(QRectF(7, 6, 6, 5));
-  }
-  return QIcon(pm);
 }
 
 QFrame *Bar(QWidget *parent, const char *name) {
@@ -638,14 +621,15 @@ void TDataToolDlg::BuildLayout() {
   auto *p1 = new QHBoxLayout(Panel1);
   p1->setContentsMargins(0, 0, 0, 0);
   auto *p1bar = new QToolBar(Panel1);
-  spdMachineConnect = new QToolButton(p1bar);
+  spdMachineConnect = new TBSLed(p1bar);
   spdMachineConnect->setObjectName(QStringLiteral("spdMachineConnect"));
-  spdMachineConnect->setToolTip(QStringLiteral("顯示器連線"));
+  spdMachineConnect->SetHint(QStringLiteral("顯示器連線"));
   spdMachineConnect->setCursor(Qt::PointingHandCursor);
-  spdMachineConnect->setIcon(LampIcon(QColor(0, 255, 0), false));
-  spdMachineConnect->setIconSize(QSize(24, 24));
-  spdMachineConnect->setAutoRaise(true);
-  connect(spdMachineConnect, &QToolButton::clicked, this, &TDataToolDlg::actMachineConnectExecute);
+  spdMachineConnect->SetBackColor(palette().color(QPalette::Inactive, QPalette::Highlight));
+  spdMachineConnect->SetBorderWidth(1);
+  spdMachineConnect->SetColor(QColor(0, 255, 0));
+  spdMachineConnect->setFixedSize(22, 22);
+  spdMachineConnect->OnClick = [this](TBSLed *) { actMachineConnectExecute(); };
   p1bar->addWidget(spdMachineConnect);
   Speed(p1bar, "spdForce", QStringLiteral("強迫輸入資料"), 0, &TDataToolDlg::actMarkInputExecute);
   Speed(p1bar, "spdCancel", QStringLiteral("清除輸入點數"), 0, &TDataToolDlg::actCancelInputExecute);
@@ -1472,10 +1456,15 @@ void TDataToolDlg::MachineXYZ1PositionSet(QObject *, float x, float y, float z, 
 
 void TDataToolDlg::MachineXYZ1Connected(QObject *, bool connected) {
   if (QAction *a = Action("actMachineConnect")) a->setChecked(connected);
-  spdMachineConnect->setIcon(LampIcon(QColor(0, 255, 0), connected));
+  spdMachineConnect->SetLightOn(connected);
 }
 
-void TDataToolDlg::Comm1RxChar() { spdMachineConnect->setIcon(LampIcon(QColor(255, 0, 0), true)); }
+// Red while a reply comes in; the serial ports report no end of sending, so
+// the lamp turns back to green shortly after.
+void TDataToolDlg::Comm1RxChar() {
+  spdMachineConnect->SetColor(QColor(255, 0, 0));
+  QTimer::singleShot(150, spdMachineConnect, [led = spdMachineConnect] { led->SetColor(QColor(0, 255, 0)); });
+}
 
 // ====================================================== controller events
 

@@ -32,6 +32,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class TBSLed;
 class TImage;
 class TMachineXYZ;
 class TMapImgDocVCL;
@@ -256,7 +257,7 @@ public:
   QLineEdit *edtThreshold, *edtImgSample, *edtImgDataNo, *edtDilateErode;
   TImage *ImageTmp;
   QWidget *panMachineDisplay, *Panel1;
-  QToolButton *spdMachineConnect;
+  TBSLed *spdMachineConnect;
   QLabel *StaticText1, *StaticText2, *StaticText5, *StaticText6, *StaticText7;
   QLabel *edtX, *edtY, *edtZ, *edtR, *edtA;
   QLineEdit *edtDlgNo;
