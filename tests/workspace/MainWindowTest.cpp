@@ -38,6 +38,7 @@
 #include "platform/qt/FormKit.h"
 #include "platform/serialport.h"
 #include "platform/strtable.h"
+#include "tests/machine/LiveHost.h"
 #include "tests/machine/MachineReset.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
@@ -62,22 +63,6 @@ QString ArtifactDir() {
   QDir().mkpath(dir);
   return dir;
 }
-
-// The recorder on the real clock, so the serial time-outs and the polling
-// timer run as in the program.
-class TLiveHost : public TRecorderHost {
-public:
-  TLiveHost() { clock_.start(); }
-  void ProcessMessages() override {
-    ++pumps;
-    QCoreApplication::processEvents();
-  }
-  void Sleep(int ms) override { sleeps.push_back(ms); }
-  std::uint64_t TickMs() override { return 1000 + static_cast<std::uint64_t>(clock_.elapsed()); }
-
-private:
-  QElapsedTimer clock_;
-};
 
 std::string Shipped() {
   QFile f(QStringLiteral(":/defaults/ORBISK.INI"));
@@ -160,7 +145,7 @@ protected:
   }
 
   TTempDir home;
-  TLiveHost host;
+  TLiveHost host{false};  // the shut-down pauses are only noted
   QPointer<TDataToolDlg> w;
 };
 

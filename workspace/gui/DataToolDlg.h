@@ -18,6 +18,7 @@
 
 #include "foundation/Unit.h"
 #include "workspace/DesktopSetup.h"
+#include "workspace/gui/MapImgDocVCL.h"  // the links of the later components
 
 class QAction;
 class QLabel;
@@ -42,13 +43,6 @@ class TSolid;
 class TSolidObjVcl;
 class TVideoVCL;
 class TFileDialog;
-// Later components.
-class TImgVcl;
-class TImgTabVcl;
-class TObjTree;
-class TPrgListBox;
-class TPrgVcl;
-class TPrgSpcVcl;
 
 using TSpeedButton = QToolButton;
 
