@@ -33,31 +33,7 @@ std::uint16_t U16At(const std::string &bytes, std::size_t at) {
                                     (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
-// The text of the signature field, up to its first NUL within the field.
-std::string SignatureText(const std::string &bytes) {
-  const std::size_t n = bytes.size() < TMyFile::kSignatureSize ? bytes.size() : TMyFile::kSignatureSize;
-  std::size_t len = 0;
-  while (len < n && bytes[len]) ++len;
-  return bytes.substr(0, len);
-}
-
-// The text of a string id with its "%s" and "%d" marks replaced by the
-// arguments in order (the texts come from the string table, so they are not
-// used as printf formats).
-std::string Message(int id, const std::vector<std::string> &args) {
-  const std::string text = LoadStr(id);
-  std::string out;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'd')) {
-      if (next < args.size()) out += args[next++];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
+std::string Message(int id, const std::vector<std::string> &args) { return LoadStrArgs(id, args); }
 
 std::string Message(int id, const std::string &file) { return Message(id, std::vector<std::string>{file}); }
 
