@@ -45,6 +45,8 @@
 #include "tests/support/machine/CounterSim.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/PrgListBox.h"
+#include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
 
 namespace {
@@ -321,6 +323,30 @@ TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenKeepsTheProgramRunning) {
   QDir().rmdir(QString::fromStdString(home.file("ORBISK.INI")));
 }
 
+TEST_F(MainWindow, RecordingNotesTheMeasuringStepsInTheStepList) {
+  Start();
+  Click("spdRecording");
+  EXPECT_TRUE(w->Doc->IsRecording);
+  EXPECT_FALSE(w->Button("spdStop")->isChecked());
+  Click("spdLeastCircle");
+  w->Doc->PushPoint2D(TPoint2D(1, 1));
+  w->actCancelInputExecute();
+  Click("spdStop");
+  EXPECT_FALSE(w->Doc->IsRecording);
+  Click("spdLine");  // not recorded any more
+  ASSERT_EQ(w->PrgVcl->GetItemNo(), 2);
+  EXPECT_EQ(w->PrgVcl->GetPrg()->At(0)->Command(), 0x10007);
+  EXPECT_EQ(w->PrgVcl->GetPrg()->At(1)->Command(), 0x10);
+  EXPECT_EQ(w->ListBox1->count(), 2);
+  ChooseFile(home.file("steps.aut"));
+  w->AutSaveExecute();
+  w->PrgVcl->Flush();
+  ChooseFile(home.file("steps.aut"));
+  w->AutOpenExecute();
+  EXPECT_EQ(w->PrgVcl->GetItemNo(), 2);
+  EXPECT_EQ(w->ListBox1->count(), 2);
+}
+
 // -------------------------------------------------------------- points
 
 struct TTakeRow {
@@ -478,9 +504,10 @@ TEST_F(MainWindow, ClosingAsksAndEachAnswerWritesExactlyItsFiles) {
       EXPECT_EQ(home.read("ORBISK.INI"), ini) << r.answer;
       EXPECT_EQ(HomeFiles(), (std::set<std::string>{"ORBISK.INI"})) << r.answer;
     } else {
-      // The elements go beside the settings under its own name: the key
-      // that points out of the folder is not followed.
-      EXPECT_EQ(HomeFiles(), (std::set<std::string>{"ORBISK.INI", "ORBISK.mea"}));
+      // The elements and the part program go beside the settings under its
+      // own name: the key that points out of the folder is not followed.
+      // (No .scn: the calibration tables come with their component.)
+      EXPECT_EQ(HomeFiles(), (std::set<std::string>{"ORBISK.INI", "ORBISK.aut", "ORBISK.mea"}));
       EXPECT_FALSE(FileExists(home.path() + "/../escape.mea"));
       TIniFile back(home.file("ORBISK.INI"));
       EXPECT_EQ(back.ReadString("Desktop", "ProgramName", ""), "Mine");

@@ -20,6 +20,7 @@
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
 
 namespace {
@@ -42,18 +43,19 @@ protected:
     MinInputNoCircle = MinInputNoArc = MinInputNoLine = MinInputNoPlane = 3;
     MinInputNoSphere = 4;
     doc.SetObjVcl(&obj);
-    doc.PrgRecorder = [this](const TPrgStep &s) { steps.push_back(s); };
+    doc.SetPrgVcl(&prg);
   }
   void TearDown() override {
     ResetPositionAndQueue();
     SetHost(nullptr);
   }
-  // Each step as its command word.
-  std::vector<int> Commands() const {
+  // Each recorded step as its command word.
+  std::vector<int> Commands() {
     std::vector<int> c;
-    for (const TPrgStep &s : steps) c.push_back(s.Items.empty() ? 0 : s.Items[0].GetCode());
+    for (int i = 0; i < prg.GetItemNo(); ++i) c.push_back(Step(i).Command());
     return c;
   }
+  TPrgCode &Step(int i) { return *prg.GetPrg()->At(i); }
   void Point(float x, float y) { doc.PushPoint2D(TPoint2D(x, y)); }
   void Circle(float cx, float cy, float r) {
     for (double d : {0.0, 120.0, 240.0}) {
@@ -66,7 +68,7 @@ protected:
   TRecorderHost host;
   TSolidObjVcl obj;
   TMapImgDocVCL doc;
-  std::vector<TPrgStep> steps;
+  TPrgVcl prg;
 };
 
 TEST_F(Controller, ThreeClickedPointsMakeOneCircleWithTheEventsInOrder) {
@@ -98,9 +100,9 @@ TEST_F(Controller, AnotherKindCancelsTheLeftoverPointsAndBuildsNothingFromThem) 
   EXPECT_EQ(obj.GetItemNo(), 0);
   EXPECT_EQ(doc.BnkPointNo(), 0);
   EXPECT_EQ(Commands(), (std::vector<int>{0x10, 0x10, 0x10007}));
-  ASSERT_EQ(steps.back().Items.size(), 3u);
-  EXPECT_EQ(steps.back().Items[1].GetCode(), 7);
-  EXPECT_EQ(steps.back().Header[1], 3);  // the least number of the new kind
+  ASSERT_EQ(Step(2).GetCount(), 3);
+  EXPECT_EQ(Step(2).GetValue(1), 7);
+  EXPECT_EQ(Step(2).LeastNo, 3);  // the least number of the new kind
 }
 
 TEST_F(Controller, ForcedBuildTakesWhatIsQueuedAndStops) {
@@ -154,10 +156,9 @@ TEST_F(Controller, LeastNumberGoesToTheKindsGlobalAndIsNoted) {
   EXPECT_EQ(MinInputNoSphere, 4);
   ASSERT_EQ(least.count(), 1);
   EXPECT_EQ(least[0][1].toInt(), 4);
-  ASSERT_EQ(steps.size(), 1u);
-  EXPECT_EQ(steps[0].Items[0].GetCode(), 0x10009);
-  EXPECT_EQ(steps[0].Items[1].GetCode(), 4);
-  EXPECT_EQ(steps[0].Items[2].GetCode(), 17);
+  EXPECT_EQ(Commands(), (std::vector<int>{0x10009}));
+  EXPECT_EQ(Step(0).GetValue(1), 4);
+  EXPECT_EQ(Step(0).GetValue(2), 17);
 }
 
 TEST_F(Controller, RecallNotesTheElementRelativeToTheRecordingStart) {
@@ -172,29 +173,29 @@ TEST_F(Controller, RecallNotesTheElementRelativeToTheRecordingStart) {
   QSignalSpy recalled(&doc, &TMapImgDocVCL::OnPastRead);
   doc.PastRead(7, 0);
   ASSERT_EQ(recalled.count(), 1);
-  ASSERT_FALSE(steps.empty());
-  EXPECT_EQ(steps[0].Items[0].GetCode(), 0x20006);
-  EXPECT_EQ(steps[0].Items[1].GetCode(), 2);
-  EXPECT_EQ(steps[0].Items[2].GetCode(), 0);
+  ASSERT_GE(prg.GetItemNo(), 1);
+  EXPECT_EQ(Step(0).Command(), 0x20006);
+  EXPECT_EQ(Step(0).GetValue(1), 2);
+  EXPECT_EQ(Step(0).GetValue(2), 0);
   // The recalled point became a new point element.
   EXPECT_EQ(obj.GetItemNo(), 9);
-  steps.clear();
+  prg.Flush();
   doc.PastRead(9, 0);   // no such element
   doc.DeleteSelect(-1);  // nothing selected
-  EXPECT_TRUE(steps.empty());
+  EXPECT_EQ(prg.GetItemNo(), 0);
   EXPECT_EQ(obj.GetItemNo(), 9);
 }
 
 TEST_F(Controller, NothingIsNotedWhileAProgramReplays) {
   doc.IsRecording = true;
-  doc.ReplayHook = [] { return true; };
+  prg.SetRunIndex(0);
   doc.SetInputData(5);
   Point(1, 1);
   doc.CancelInput();
   doc.ForceInput();
   doc.DeleteAll();
-  EXPECT_TRUE(steps.empty());
-  doc.ReplayHook = nullptr;
+  EXPECT_EQ(prg.GetItemNo(), 0);
+  prg.SetRunIndex(-1);
   doc.ForceInput();
   EXPECT_EQ(Commands(), (std::vector<int>{4}));
 }
@@ -296,7 +297,7 @@ TEST_F(Controller, AMeasurementFileReplacesTheDocumentOnlyWhenReadWhole) {
   EXPECT_TRUE(doc.LoadObjectFile(dir.file("three.mea")));
   EXPECT_EQ(obj.GetItemNo(), 3);
   EXPECT_EQ(doc.BnkPointNo(), 0);
-  EXPECT_TRUE(steps.empty());  // loading records no steps
+  EXPECT_EQ(prg.GetItemNo(), 0);  // loading records no steps
 }
 
 TEST_F(Controller, ARemovedDocumentLeavesNothingToBuildInto) {

@@ -50,6 +50,8 @@
 #include "workspace/gui/BSLed.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/MeaSketch.h"
+#include "workspace/gui/PrgListBox.h"
+#include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
 
 QPointer<TDataToolDlg> DataToolDlg;
@@ -92,6 +94,9 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   SolidObjVcl1 = new TSolidObjVcl(this);
   SolidObjVcl1->setObjectName(QStringLiteral("SolidObjVcl1"));
   SolidObjVcl1->SetLengthUnit(unMM);
+  PrgVcl = new TPrgVcl(this);
+  PrgVcl->setObjectName(QStringLiteral("PrgVcl"));
+  PrgVcl->SetRunIndex(-1);
 
   Comm1 = new TSerialPortQt(this);
   Comm1->setObjectName(QStringLiteral("Comm1"));
@@ -152,6 +157,9 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   Doc->BeginLoad();
   Doc->SetImageTmp(ImageTmp);
   Doc->SetObjVcl(SolidObjVcl1);
+  Doc->SetPrgVcl(PrgVcl);
+  Doc->SetPrgListBox(ListBox1);
+  ListBox1->SetPrgVcl(PrgVcl);
   Doc->SetIsSoundEcho(true);
   Doc->SetIsAxisCursorDraw(true);
   Doc->SetIsDrawText(true);
@@ -534,16 +542,16 @@ void TDataToolDlg::BuildLayout() {
   macLay->addWidget(toolAut);
   toolAutFile = new QToolBar(QStringLiteral("巨集檔案"), tabMacro);
   toolAutFile->setObjectName(QStringLiteral("toolAutFile"));
-  Speed(toolAutFile, "spdLoadPrg", QStringLiteral("載入巨集"), 0, nullptr)->setEnabled(false);
-  Speed(toolAutFile, "spdSavePrg", QStringLiteral("儲存巨集"), 0, nullptr)->setEnabled(false);
+  Speed(toolAutFile, "spdLoadPrg", QStringLiteral("載入巨集"), 0, &TDataToolDlg::AutOpenExecute);
+  Speed(toolAutFile, "spdSavePrg", QStringLiteral("儲存巨集"), 0, &TDataToolDlg::AutSaveExecute);
   macLay->addWidget(toolAutFile);
   trkDemoDelay = new QSlider(Qt::Horizontal, tabMacro);
   trkDemoDelay->setObjectName(QStringLiteral("trkDemoDelay"));
   trkDemoDelay->setVisible(false);
   macLay->addWidget(trkDemoDelay);
-  PrgList = new QListWidget(tabMacro);
-  PrgList->setObjectName(QStringLiteral("ListBox1"));
-  macLay->addWidget(PrgList, 1);
+  ListBox1 = new TPrgListBox(tabMacro);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  macLay->addWidget(ListBox1, 1);
   PageControlRight->addTab(tabMacro, QStringLiteral("巨集"));
 
   tabZoomAll = new QWidget;
@@ -831,6 +839,8 @@ void TDataToolDlg::BuildMenus() {
     d->OverwritePrompt = kind == TFileDialog::fdSave;
     return d;
   };
+  OpenAutDlg = dialog(TFileDialog::fdOpen, QStringLiteral("巨集(*.aut)|*.aut"), QStringLiteral("aut"), QStringLiteral("Aut"));
+  SaveAutDlg = dialog(TFileDialog::fdSave, QStringLiteral("巨集(*.aut)|*.aut"), QStringLiteral("aut"), QStringLiteral("Aut"));
   OpenMeaDlg = dialog(TFileDialog::fdOpen, QStringLiteral("*.mea|*.mea"), QStringLiteral("mea"), QStringLiteral("MEA"));
   SaveMeaDlg = dialog(TFileDialog::fdSave, QStringLiteral("*.mea|*.mea"), QStringLiteral("mea"), QStringLiteral("MEA"));
   IniOpenDialog = dialog(TFileDialog::fdOpen, QStringLiteral("系統設定檔(*.ini)|*.ini"), QStringLiteral("ini"), QStringLiteral("Ini"));
@@ -1029,15 +1039,23 @@ bool TDataToolDlg::SaveObjectFile(const std::string &fileName) {
   return SolidObjVcl1->SaveAs(fileName.c_str()) != 0;
 }
 
-// Part programs come with their component.
-bool TDataToolDlg::LoadProgramFile(const std::string &) {
+bool TDataToolDlg::LoadProgramFile(const std::string &fileName) {
+  PrgVcl->Flush();
+  const int ok = PrgVcl->Open(fileName.c_str());
   RefreshProgramList();
-  return true;
+  if (!ok) ShowErrorBox(PrgVcl->GetFile()->LastError, "Veltrix 2.5D");
+  return ok != 0;
 }
 
-bool TDataToolDlg::SaveProgramFile(const std::string &) { return true; }
+bool TDataToolDlg::SaveProgramFile(const std::string &fileName) {
+  const int ok = PrgVcl->SaveAs(fileName.c_str());
+  if (!ok) ShowErrorBox(PrgVcl->GetFile()->LastError, "Veltrix 2.5D");
+  return ok != 0;
+}
 
-void TDataToolDlg::RefreshProgramList() {}
+void TDataToolDlg::RefreshProgramList() {
+  if (ListBox1) ListBox1->RefreshList();
+}
 
 void TDataToolDlg::RefreshUnitGlyph() {
   const int unit = SolidObjVcl1->GetLengthUnit();
@@ -1371,7 +1389,16 @@ void TDataToolDlg::TranDxfExecute() {
   if (was) Video->SetConnected(true);
 }
 
+void TDataToolDlg::AutOpenExecute() {
+  if (OpenAutDlg->Execute(this)) LoadProgramFile(StdStr(OpenAutDlg->FileName));
+}
+
+void TDataToolDlg::AutSaveExecute() {
+  if (SaveAutDlg->Execute(this)) SaveProgramFile(StdStr(SaveAutDlg->FileName));
+}
+
 void TDataToolDlg::AutRecordingExecute() {
+  if (PrgVcl->GetIsRun()) AutStopExecute();
   Press(Button("spdRecording"));
   Doc->IsRecording = true;
   Doc->PrgStartIndex = SolidObjVcl1->GetItemNo();
@@ -1380,6 +1407,7 @@ void TDataToolDlg::AutRecordingExecute() {
 void TDataToolDlg::AutStopExecute() {
   Doc->IsUserBreak = true;
   Doc->IsRecording = false;
+  if (PrgVcl->GetIsRun()) PrgVcl->SetRunIndex(-1);
   Press(Button("spdStop"));
 }
 

@@ -166,6 +166,8 @@ public:
   void TranDxfExecute();
 
   // ---- part program
+  void AutOpenExecute();
+  void AutSaveExecute();
   void AutRecordingExecute();
   void AutStopExecute();
 
@@ -221,12 +223,11 @@ public:
   TSerialPortQt *Comm1;
   TSerialPortQt *ComFoot;
   TVideoVCL *Video;
+  TPrgVcl *PrgVcl;
   // Not there yet.
-  TPrgVcl *PrgVcl = nullptr;
   TImgTabVcl *ImgTab = nullptr;
   TPrgSpcVcl *PrgSpcVcl1 = nullptr;
   TObjTree *ObjTree1 = nullptr;
-  TPrgListBox *ListBox1 = nullptr;
   TImgVcl *WholeImg = nullptr;
 
   // ---- controls
@@ -245,7 +246,7 @@ public:
   QTabWidget *PageControlRight;
   QWidget *tabResult, *tabMacro, *tabZoomAll, *tabImgProc;
   QListWidget *ObjList;  // the elements as text until the object tree is there
-  QListWidget *PrgList;  // place of the step list
+  TPrgListBox *ListBox1;
   QSlider *trkDemoDelay;
   QScrollBar *scrThreshold, *scrImgSample, *scrDilateErode;
   QLineEdit *edtThreshold, *edtImgSample, *edtImgDataNo, *edtDilateErode;
@@ -260,7 +261,7 @@ public:
   TSpeedButton *Button(const std::string &name) const;
   QAction *Action(const std::string &name) const;
 
-  TFileDialog *OpenMeaDlg, *SaveMeaDlg, *IniOpenDialog, *IniSaveDialog, *SaveDialogDxf;
+  TFileDialog *OpenAutDlg, *SaveAutDlg, *OpenMeaDlg, *SaveMeaDlg, *IniOpenDialog, *IniSaveDialog, *SaveDialogDxf;
 
   // ---- state
   int LastInputMethod = 0;
