@@ -47,6 +47,13 @@ std::string FieldFromFile(const char *bytes, std::size_t size) {
 
 }  // namespace
 
+std::string SignatureText(const std::string &bytes) {
+  const std::size_t n = bytes.size() < TMyFile::kSignatureSize ? bytes.size() : TMyFile::kSignatureSize;
+  std::size_t len = 0;
+  while (len < n && bytes[len]) ++len;
+  return bytes.substr(0, len);
+}
+
 std::string CaptionOfField(int index) {
   if (index < 0 || index >= TFormData::kFieldCount) return std::string();
   return LoadStr(kCaptionIds[index]);

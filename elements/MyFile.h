@@ -90,3 +90,6 @@ public:
 
 // The signature of the files this system writes.
 extern const char *const kFileSignature;
+// The text of the signature field at the start of a file's bytes, up to its
+// first NUL within the field.
+std::string SignatureText(const std::string &bytes);

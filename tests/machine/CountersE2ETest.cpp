@@ -17,26 +17,9 @@
 #include <vector>
 
 #include "tests/machine/E2EFixture.h"
+#include "tests/machine/LiveHost.h"
 
 namespace {
-
-// The recorder host on the real clock: waits really wait, pumps run the Qt
-// events, as the program's own host does.
-class TLiveHost : public TRecorderHost {
-public:
-  TLiveHost() { clock_.start(); }
-  void ProcessMessages() override {
-    ++pumps;
-    QCoreApplication::processEvents();
-  }
-  void Sleep(int ms) override {
-    if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
-  }
-  std::uint64_t TickMs() override { return 1000 + static_cast<std::uint64_t>(clock_.elapsed()); }
-
-private:
-  QElapsedTimer clock_;
-};
 
 enum tagTake { tkPedal, tkKey };
 

@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -48,8 +47,11 @@
 #include "video/gui/Image.h"
 #include "video/gui/VideoVCL.h"
 #include "workspace/PointInput.h"
+#include "workspace/gui/BSLed.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/MeaSketch.h"
+#include "workspace/gui/PrgListBox.h"
+#include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
 
 QPointer<TDataToolDlg> DataToolDlg;
@@ -72,23 +74,6 @@ QIcon IconOf(const QString &name) {
   return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
-// The lamp of the connection: a round light in the given colour, dim when off.
-QIcon LampIcon(const QColor &colour, bool on) {
-  QPixmap pm(24, 24);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::black, 1.5));
-  p.setBrush(on ? colour : colour.darker(300));
-  p.drawEllipse(QRectF(3, 3, 18, 18));
-  if (on) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 150));
-    p.drawEllipse(QRectF(7, 6, 6, 5));
-  }
-  return QIcon(pm);
-}
-
 QFrame *Bar(QWidget *parent, const char *name) {
   auto *f = new QFrame(parent);
   f->setObjectName(QString::fromLatin1(name));
@@ -109,6 +94,9 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   SolidObjVcl1 = new TSolidObjVcl(this);
   SolidObjVcl1->setObjectName(QStringLiteral("SolidObjVcl1"));
   SolidObjVcl1->SetLengthUnit(unMM);
+  PrgVcl = new TPrgVcl(this);
+  PrgVcl->setObjectName(QStringLiteral("PrgVcl"));
+  PrgVcl->SetRunIndex(-1);
 
   Comm1 = new TSerialPortQt(this);
   Comm1->setObjectName(QStringLiteral("Comm1"));
@@ -169,6 +157,9 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   Doc->BeginLoad();
   Doc->SetImageTmp(ImageTmp);
   Doc->SetObjVcl(SolidObjVcl1);
+  Doc->SetPrgVcl(PrgVcl);
+  Doc->SetPrgListBox(ListBox1);
+  ListBox1->SetPrgVcl(PrgVcl);
   Doc->SetIsSoundEcho(true);
   Doc->SetIsAxisCursorDraw(true);
   Doc->SetIsDrawText(true);
@@ -261,7 +252,9 @@ TSpeedButton *TDataToolDlg::Speed(QToolBar *bar, const char *name, const QString
     connect(b, &QToolButton::clicked, this, [this, b](bool down) { GroupToggled(b, down); });
   }
   if (handler) connect(b, &QToolButton::clicked, this, [this, handler] { (this->*handler)(); });
-  bar->addWidget(b);
+  QAction *place = bar->addWidget(b);
+  // A hidden button hides its place on the bar.
+  b->setProperty("place", QVariant::fromValue(static_cast<QObject *>(place)));
   Buttons[name] = b;
   return b;
 }
@@ -297,6 +290,10 @@ void TDataToolDlg::Press(TSpeedButton *b) {
 
 void TDataToolDlg::Release(TSpeedButton *b) {
   if (b && b->isChecked()) b->setChecked(false);
+}
+
+void TDataToolDlg::HideButton(TSpeedButton *b, bool hide) {
+  if (auto *place = qobject_cast<QAction *>(b->property("place").value<QObject *>())) place->setVisible(!hide);
 }
 
 void TDataToolDlg::SetGlyph(TSpeedButton *b, int glyph) {
@@ -382,10 +379,7 @@ void TDataToolDlg::BuildLayout() {
   Speed(toolCal, "spdIILine", QStringLiteral("平行線距"), 2, &TDataToolDlg::spdIILineClick);
   Speed(toolCal, "spdLinLinMid", QStringLiteral("中分線"), 2, &TDataToolDlg::spdLinLinMidClick);
   // Hidden: the plane has no command.
-  Speed(toolCal, "spdPlane", QString(), 2, nullptr)->setVisible(false);
-  for (QAction *a : toolCal->actions())
-    if (QWidget *w = toolCal->widgetForAction(a); w && w->objectName() == QLatin1String("spdPlane"))
-      a->setVisible(false);
+  HideButton(Speed(toolCal, "spdPlane", QString(), 2, nullptr));
   Press(Button("spdPoint"));
   top->addWidget(ctrBarCal);
 
@@ -407,7 +401,7 @@ void TDataToolDlg::BuildLayout() {
   ScrollBox2->setWidget(ImageMea);
   meaLay->addWidget(ScrollBox2, 1);
   ctrBarMea = Bar(tabMea, "ctrBarMea");
-  auto *barLay = new QHBoxLayout(ctrBarMea);
+  auto *barLay = new QVBoxLayout(ctrBarMea);  // the display tools above the picture tools
   barLay->setContentsMargins(0, 0, 0, 0);
   pagDsp = new QWidget(ctrBarMea);
   pagDsp->setObjectName(QStringLiteral("pagDsp"));
@@ -462,9 +456,8 @@ void TDataToolDlg::BuildLayout() {
   Speed(toolSetup, "spdBackground", QStringLiteral("背景圖片切換"), 0, nullptr);
   Speed(toolSetup, "spdSqrPoint", QStringLiteral("影像十字線交點"), 1, &TDataToolDlg::spdSqrPointClick);
   Speed(toolSetup, "spdSqrPoint1", QStringLiteral("影像十字線交點"), 1, &TDataToolDlg::spdSqrPoint1Click);
-  Speed(toolSetup, "spdSqrCircle1", QStringLiteral("影像圓心"), 1, &TDataToolDlg::spdSqrCircle1Click)->setVisible(false);
+  HideButton(Speed(toolSetup, "spdSqrCircle1", QStringLiteral("影像圓心"), 1, &TDataToolDlg::spdSqrCircle1Click));
   barLay->addWidget(pagImg);
-  barLay->addStretch(1);
   meaLay->addWidget(ctrBarMea);
   PageControlLeft->addTab(tabMea, QStringLiteral("量測"));
 
@@ -504,6 +497,7 @@ void TDataToolDlg::BuildLayout() {
   // --------------------------------------------------------- right pages
   Panel2 = new QWidget(split);
   Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setMinimumWidth(300);
   auto *rightLay = new QVBoxLayout(Panel2);
   rightLay->setContentsMargins(0, 0, 0, 0);
   PageControlRight = new QTabWidget(Panel2);
@@ -526,6 +520,7 @@ void TDataToolDlg::BuildLayout() {
   resLay->addWidget(toolObj);
   ObjList = new QListWidget(tabResult);
   ObjList->setObjectName(QStringLiteral("ObjList"));
+  ObjList->setUniformItemSizes(true);
   resLay->addWidget(ObjList, 1);
   PageControlRight->addTab(tabResult, QStringLiteral("結果"));
 
@@ -547,16 +542,16 @@ void TDataToolDlg::BuildLayout() {
   macLay->addWidget(toolAut);
   toolAutFile = new QToolBar(QStringLiteral("巨集檔案"), tabMacro);
   toolAutFile->setObjectName(QStringLiteral("toolAutFile"));
-  Speed(toolAutFile, "spdLoadPrg", QStringLiteral("載入巨集"), 0, nullptr)->setEnabled(false);
-  Speed(toolAutFile, "spdSavePrg", QStringLiteral("儲存巨集"), 0, nullptr)->setEnabled(false);
+  Speed(toolAutFile, "spdLoadPrg", QStringLiteral("載入巨集"), 0, &TDataToolDlg::AutOpenExecute);
+  Speed(toolAutFile, "spdSavePrg", QStringLiteral("儲存巨集"), 0, &TDataToolDlg::AutSaveExecute);
   macLay->addWidget(toolAutFile);
   trkDemoDelay = new QSlider(Qt::Horizontal, tabMacro);
   trkDemoDelay->setObjectName(QStringLiteral("trkDemoDelay"));
   trkDemoDelay->setVisible(false);
   macLay->addWidget(trkDemoDelay);
-  PrgList = new QListWidget(tabMacro);
-  PrgList->setObjectName(QStringLiteral("ListBox1"));
-  macLay->addWidget(PrgList, 1);
+  ListBox1 = new TPrgListBox(tabMacro);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  macLay->addWidget(ListBox1, 1);
   PageControlRight->addTab(tabMacro, QStringLiteral("巨集"));
 
   tabZoomAll = new QWidget;
@@ -634,19 +629,21 @@ void TDataToolDlg::BuildLayout() {
   auto *p1 = new QHBoxLayout(Panel1);
   p1->setContentsMargins(0, 0, 0, 0);
   auto *p1bar = new QToolBar(Panel1);
-  spdMachineConnect = new QToolButton(p1bar);
+  spdMachineConnect = new TBSLed(p1bar);
   spdMachineConnect->setObjectName(QStringLiteral("spdMachineConnect"));
-  spdMachineConnect->setToolTip(QStringLiteral("顯示器連線"));
+  spdMachineConnect->SetHint(QStringLiteral("顯示器連線"));
   spdMachineConnect->setCursor(Qt::PointingHandCursor);
-  spdMachineConnect->setIcon(LampIcon(QColor(0, 255, 0), false));
-  spdMachineConnect->setIconSize(QSize(24, 24));
-  spdMachineConnect->setAutoRaise(true);
-  connect(spdMachineConnect, &QToolButton::clicked, this, &TDataToolDlg::actMachineConnectExecute);
+  spdMachineConnect->SetBackColor(palette().color(QPalette::Inactive, QPalette::Highlight));
+  spdMachineConnect->SetBorderWidth(1);
+  spdMachineConnect->SetColor(QColor(0, 255, 0));
+  spdMachineConnect->setFixedSize(22, 22);
+  spdMachineConnect->OnClick = [this](TBSLed *) { actMachineConnectExecute(); };
   p1bar->addWidget(spdMachineConnect);
   Speed(p1bar, "spdForce", QStringLiteral("強迫輸入資料"), 0, &TDataToolDlg::actMarkInputExecute);
   Speed(p1bar, "spdCancel", QStringLiteral("清除輸入點數"), 0, &TDataToolDlg::actCancelInputExecute);
   Speed(p1bar, "spdGrab", QStringLiteral("由影像卡取像"), 0, &TDataToolDlg::spdGrabClick);
   p1->addWidget(p1bar);
+  p1bar->setIconSize(QSize(28, 28));
   edtDlgNo = new QLineEdit(QStringLiteral("0"), Panel1);
   edtDlgNo->setObjectName(QStringLiteral("edtDlgNo"));
   edtDlgNo->setEnabled(false);
@@ -842,6 +839,8 @@ void TDataToolDlg::BuildMenus() {
     d->OverwritePrompt = kind == TFileDialog::fdSave;
     return d;
   };
+  OpenAutDlg = dialog(TFileDialog::fdOpen, QStringLiteral("巨集(*.aut)|*.aut"), QStringLiteral("aut"), QStringLiteral("Aut"));
+  SaveAutDlg = dialog(TFileDialog::fdSave, QStringLiteral("巨集(*.aut)|*.aut"), QStringLiteral("aut"), QStringLiteral("Aut"));
   OpenMeaDlg = dialog(TFileDialog::fdOpen, QStringLiteral("*.mea|*.mea"), QStringLiteral("mea"), QStringLiteral("MEA"));
   SaveMeaDlg = dialog(TFileDialog::fdSave, QStringLiteral("*.mea|*.mea"), QStringLiteral("mea"), QStringLiteral("MEA"));
   IniOpenDialog = dialog(TFileDialog::fdOpen, QStringLiteral("系統設定檔(*.ini)|*.ini"), QStringLiteral("ini"), QStringLiteral("Ini"));
@@ -1040,15 +1039,23 @@ bool TDataToolDlg::SaveObjectFile(const std::string &fileName) {
   return SolidObjVcl1->SaveAs(fileName.c_str()) != 0;
 }
 
-// Part programs come with their component.
-bool TDataToolDlg::LoadProgramFile(const std::string &) {
+bool TDataToolDlg::LoadProgramFile(const std::string &fileName) {
+  PrgVcl->Flush();
+  const int ok = PrgVcl->Open(fileName.c_str());
   RefreshProgramList();
-  return true;
+  if (!ok) ShowErrorBox(PrgVcl->GetFile()->LastError, "Veltrix 2.5D");
+  return ok != 0;
 }
 
-bool TDataToolDlg::SaveProgramFile(const std::string &) { return true; }
+bool TDataToolDlg::SaveProgramFile(const std::string &fileName) {
+  const int ok = PrgVcl->SaveAs(fileName.c_str());
+  if (!ok) ShowErrorBox(PrgVcl->GetFile()->LastError, "Veltrix 2.5D");
+  return ok != 0;
+}
 
-void TDataToolDlg::RefreshProgramList() {}
+void TDataToolDlg::RefreshProgramList() {
+  if (ListBox1) ListBox1->RefreshList();
+}
 
 void TDataToolDlg::RefreshUnitGlyph() {
   const int unit = SolidObjVcl1->GetLengthUnit();
@@ -1063,13 +1070,23 @@ void TDataToolDlg::SetPageVisible(bool show) {
                         "spdCorrectSetH", "spdCorrectSetV", "spdCorrectVideo", "spdLoadPic", "spdSqrPoint",
                         "spdSqrPoint1"})
     if (TSpeedButton *b = Button(n)) b->setEnabled(show);
-  if (TSpeedButton *b = Button("spdGrab")) b->setVisible(show);
+  if (TSpeedButton *b = Button("spdGrab")) HideButton(b, !show);
   PageControlRight->setTabVisible(PageControlRight->indexOf(tabImgProc), show);
 }
 
 void TDataToolDlg::DrawCursorBoth(float, float) { ImageMea->update(); }
 
+// Several changes in one turn of the event loop refresh the list once.
 void TDataToolDlg::RefreshObjList() {
+  if (listPending_) return;
+  listPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    listPending_ = false;
+    FillObjList();
+  });
+}
+
+void TDataToolDlg::FillObjList() {
   ObjList->clear();
   TSolidObj *g = SolidObjVcl1->GetObj();
   for (int i = 0; g && i < g->GetCount(); ++i) ObjList->addItem(QStr(g->GetItemText(i)));
@@ -1372,7 +1389,16 @@ void TDataToolDlg::TranDxfExecute() {
   if (was) Video->SetConnected(true);
 }
 
+void TDataToolDlg::AutOpenExecute() {
+  if (OpenAutDlg->Execute(this)) LoadProgramFile(StdStr(OpenAutDlg->FileName));
+}
+
+void TDataToolDlg::AutSaveExecute() {
+  if (SaveAutDlg->Execute(this)) SaveProgramFile(StdStr(SaveAutDlg->FileName));
+}
+
 void TDataToolDlg::AutRecordingExecute() {
+  if (PrgVcl->GetIsRun()) AutStopExecute();
   Press(Button("spdRecording"));
   Doc->IsRecording = true;
   Doc->PrgStartIndex = SolidObjVcl1->GetItemNo();
@@ -1381,6 +1407,7 @@ void TDataToolDlg::AutRecordingExecute() {
 void TDataToolDlg::AutStopExecute() {
   Doc->IsUserBreak = true;
   Doc->IsRecording = false;
+  if (PrgVcl->GetIsRun()) PrgVcl->SetRunIndex(-1);
   Press(Button("spdStop"));
 }
 
@@ -1457,10 +1484,15 @@ void TDataToolDlg::MachineXYZ1PositionSet(QObject *, float x, float y, float z, 
 
 void TDataToolDlg::MachineXYZ1Connected(QObject *, bool connected) {
   if (QAction *a = Action("actMachineConnect")) a->setChecked(connected);
-  spdMachineConnect->setIcon(LampIcon(QColor(0, 255, 0), connected));
+  spdMachineConnect->SetLightOn(connected);
 }
 
-void TDataToolDlg::Comm1RxChar() { spdMachineConnect->setIcon(LampIcon(QColor(255, 0, 0), true)); }
+// Red while a reply comes in; the serial ports report no end of sending, so
+// the lamp turns back to green shortly after.
+void TDataToolDlg::Comm1RxChar() {
+  spdMachineConnect->SetColor(QColor(255, 0, 0));
+  QTimer::singleShot(150, spdMachineConnect, [led = spdMachineConnect] { led->SetColor(QColor(0, 255, 0)); });
+}
 
 // ====================================================== controller events
 

@@ -18,6 +18,7 @@
 
 #include "foundation/Unit.h"
 #include "workspace/DesktopSetup.h"
+#include "workspace/gui/MapImgDocVCL.h"  // the links of the later components
 
 class QAction;
 class QLabel;
@@ -32,6 +33,7 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class TBSLed;
 class TImage;
 class TMachineXYZ;
 class TMapImgDocVCL;
@@ -41,13 +43,6 @@ class TSolid;
 class TSolidObjVcl;
 class TVideoVCL;
 class TFileDialog;
-// Later components.
-class TImgVcl;
-class TImgTabVcl;
-class TObjTree;
-class TPrgListBox;
-class TPrgVcl;
-class TPrgSpcVcl;
 
 using TSpeedButton = QToolButton;
 
@@ -171,6 +166,8 @@ public:
   void TranDxfExecute();
 
   // ---- part program
+  void AutOpenExecute();
+  void AutSaveExecute();
   void AutRecordingExecute();
   void AutStopExecute();
 
@@ -226,12 +223,11 @@ public:
   TSerialPortQt *Comm1;
   TSerialPortQt *ComFoot;
   TVideoVCL *Video;
+  TPrgVcl *PrgVcl;
   // Not there yet.
-  TPrgVcl *PrgVcl = nullptr;
   TImgTabVcl *ImgTab = nullptr;
   TPrgSpcVcl *PrgSpcVcl1 = nullptr;
   TObjTree *ObjTree1 = nullptr;
-  TPrgListBox *ListBox1 = nullptr;
   TImgVcl *WholeImg = nullptr;
 
   // ---- controls
@@ -250,13 +246,13 @@ public:
   QTabWidget *PageControlRight;
   QWidget *tabResult, *tabMacro, *tabZoomAll, *tabImgProc;
   QListWidget *ObjList;  // the elements as text until the object tree is there
-  QListWidget *PrgList;  // place of the step list
+  TPrgListBox *ListBox1;
   QSlider *trkDemoDelay;
   QScrollBar *scrThreshold, *scrImgSample, *scrDilateErode;
   QLineEdit *edtThreshold, *edtImgSample, *edtImgDataNo, *edtDilateErode;
   TImage *ImageTmp;
   QWidget *panMachineDisplay, *Panel1;
-  QToolButton *spdMachineConnect;
+  TBSLed *spdMachineConnect;
   QLabel *StaticText1, *StaticText2, *StaticText5, *StaticText6, *StaticText7;
   QLabel *edtX, *edtY, *edtZ, *edtR, *edtA;
   QLineEdit *edtDlgNo;
@@ -265,7 +261,7 @@ public:
   TSpeedButton *Button(const std::string &name) const;
   QAction *Action(const std::string &name) const;
 
-  TFileDialog *OpenMeaDlg, *SaveMeaDlg, *IniOpenDialog, *IniSaveDialog, *SaveDialogDxf;
+  TFileDialog *OpenAutDlg, *SaveAutDlg, *OpenMeaDlg, *SaveMeaDlg, *IniOpenDialog, *IniSaveDialog, *SaveDialogDxf;
 
   // ---- state
   int LastInputMethod = 0;
@@ -299,10 +295,12 @@ private:
   QAction *Act(const char *name, const QString &caption, const QKeySequence &key,
                void (TDataToolDlg::*handler)());
   void SetGlyph(TSpeedButton *b, int glyph);
+  void HideButton(TSpeedButton *b, bool hide = true);
   void Press(TSpeedButton *b);
   void Release(TSpeedButton *b);
   void GroupToggled(TSpeedButton *b, bool down);
   void RefreshObjList();
+  void FillObjList();
   bool Unlocked();
   void SetReadout(QLabel *l, int i, float v, const std::string &fmt);
 
@@ -310,6 +308,7 @@ private:
   std::map<TSpeedButton *, int> glyph_;
   std::string tempDir_;
   bool drawBackImg_ = false;
+  bool listPending_ = false;
 };
 
 extern QPointer<TDataToolDlg> DataToolDlg;

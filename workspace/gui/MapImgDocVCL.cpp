@@ -14,6 +14,8 @@
 #include "platform/inifile.h"
 #include "video/gui/Image.h"
 #include "workspace/PointInput.h"
+#include "workspace/gui/PrgListBox.h"
+#include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
 
 TMapImgDocVCL::TMapImgDocVCL(QObject *owner) : QObject(owner) {
@@ -22,6 +24,7 @@ TMapImgDocVCL::TMapImgDocVCL(QObject *owner) : QObject(owner) {
   IsAxisCursorDraw = AxisCursorDrawFlag != 0;
   IsDrawText = DrawTextFlag != 0;
   IsDrawMark = DrawMarkFlag != 0;
+  StepCode.LeastNo = 4;
 }
 
 TMapImgDocVCL::~TMapImgDocVCL() = default;
@@ -32,6 +35,10 @@ void TMapImgDocVCL::SetImageSrc(TImage *p) { ImageSrc = p; }
 void TMapImgDocVCL::SetImageTmp(TImage *p) { ImageTmp = p; }
 
 void TMapImgDocVCL::SetObjVcl(TSolidObjVcl *p) { objVcl_ = p; }
+void TMapImgDocVCL::SetPrgVcl(TPrgVcl *p) { PrgVcl = p; }
+void TMapImgDocVCL::SetPrgListBox(TPrgListBox *p) { PrgListBox = p; }
+
+bool TMapImgDocVCL::IsReplaying() const { return PrgVcl && PrgVcl->GetIsRun(); }
 
 TSolidObjVcl *TMapImgDocVCL::GetObjVcl() const { return objVcl_.data(); }
 
@@ -40,6 +47,7 @@ void TMapImgDocVCL::Notification(QObject *component, bool removing) {
   if (component == static_cast<QObject *>(objVcl_.data())) objVcl_ = nullptr;
   else if (component == ImageSrc.data()) ImageSrc = nullptr;
   else if (component == ImageTmp.data()) ImageTmp = nullptr;
+  else if (component == static_cast<QObject *>(PrgVcl.data())) PrgVcl = nullptr;
   else if (component == ImgTabVclObject.data()) {
     ImgTabVclObject = nullptr;
     ImgTabVcl = nullptr;
@@ -225,14 +233,16 @@ int TMapImgDocVCL::ZoomAll() {
 // ------------------------------------------------------ point collection
 
 void TMapImgDocVCL::Record(std::initializer_list<TCode> items, int leastNo) {
-  StepCode.Items.assign(items);
-  StepCode.Header[0] = 0;
-  StepCode.LeastNo() = static_cast<std::int16_t>(leastNo < 0 ? 4 : leastNo);
+  StepCode.Clear();
+  for (const TCode &c : items) StepCode.Add(c);
+  if (leastNo >= 0) StepCode.LeastNo = static_cast<std::int16_t>(leastNo);
   AddPrgCode();
 }
 
 void TMapImgDocVCL::AddPrgCode() {
-  if (IsRecording && PrgRecorder) PrgRecorder(StepCode);
+  if (!IsRecording || !PrgVcl) return;
+  PrgVcl->Add(StepCode);
+  if (PrgListBox) PrgListBox->AddLine(StepCode);
 }
 
 void TMapImgDocVCL::FireBnkPoint() {
@@ -390,7 +400,8 @@ tagUnit TMapImgDocVCL::GetLengthUnit() {
 }
 
 void TMapImgDocVCL::SetLengthUnit(tagUnit u) {
-  if (u == LengthUnit) return;
+  // The document's unit counts once it is linked.
+  if (u == (loading_ ? LengthUnit : GetLengthUnit())) return;
   LengthUnit = u;
   if (loading_) return;
   if (TSolidObjVcl *obj = objVcl_.data()) obj->SetLengthUnit(u);

@@ -20,6 +20,7 @@
 #include "foundation/Unit.h"
 #include "video/Bmp24.h"
 #include "video/ImgPic.h"
+#include "workspace/PrgCode.h"
 
 class TImage;
 class TSolid;
@@ -51,15 +52,6 @@ enum tagInputMethod {
   imImgLeastLine = 14,
 };
 
-// One part-program step as the controller notes it: four header words (the
-// second the least point count of an input-data step) and the code words,
-// item 0 the command.
-struct TPrgStep {
-  std::int16_t Header[4] = {0, 4, 0, 0};
-  std::vector<TCode> Items;
-  std::int16_t &LeastNo() { return Header[1]; }
-};
-
 // A world rectangle: left, top the minimum X and Y, right, bottom the maximum.
 struct mTRectF {
   float left, top, right, bottom;
@@ -85,9 +77,9 @@ public:
   void SetImgWholeVcl(TImgVcl *p) { ImgWholeVcl = p; }
   void SetPrgSpcVcl(TPrgSpcVcl *p) { PrgSpcVcl = p; }
   void SetObjTree(TObjTree *p) { ObjTree = p; }
-  void SetPrgListBox(TPrgListBox *p) { PrgListBox = p; }
+  void SetPrgListBox(TPrgListBox *p);
   void SetObjVcl(TSolidObjVcl *p);
-  void SetPrgVcl(TPrgVcl *p) { PrgVcl = p; }
+  void SetPrgVcl(TPrgVcl *p);
   TSolidObjVcl *GetObjVcl() const;
   // The removal notice: every link that names the component becomes null.
   void Notification(QObject *component, bool removing);
@@ -163,12 +155,11 @@ public:
   std::string LoadError;
 
   // ---- part-program steps
-  // Keeps StepCode as a step while recording (through PrgRecorder).
+  // While recording, StepCode becomes the last step of the part program and
+  // a line of the step list.
   void AddPrgCode();
   // True while a part program is replayed (no step is then noted).
-  bool IsReplaying() const { return ReplayHook && ReplayHook(); }
-  std::function<void(const TPrgStep &)> PrgRecorder;
-  std::function<bool()> ReplayHook;
+  bool IsReplaying() const;
 
   // Edge points of the last image window and its unprocessed picture.
   struct TEdgePoint {
@@ -187,8 +178,8 @@ public:
   TImgVcl *ImgWholeVcl = nullptr;
   TPrgSpcVcl *PrgSpcVcl = nullptr;
   TObjTree *ObjTree = nullptr;
-  TPrgListBox *PrgListBox = nullptr;
-  TPrgVcl *PrgVcl = nullptr;
+  QPointer<TPrgListBox> PrgListBox;
+  QPointer<TPrgVcl> PrgVcl;
 
   // ---- state
   bool IsSoundEcho = true;
@@ -213,7 +204,7 @@ public:
   bool IsUserBreak = false;
   int SpcDemoRnd = 10;
   double Resolution = 0.05;
-  TPrgStep StepCode;
+  TPrgCode StepCode;
   TSolid *SelectedSolid = nullptr;
 
 signals:

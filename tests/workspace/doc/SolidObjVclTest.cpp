@@ -2,9 +2,6 @@
 // picture.
 #include <QClipboard>
 #include <QImage>
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -12,6 +9,7 @@
 #include "elements/DrawContext.h"
 #include "elements/SPoint.h"
 #include "platform/files.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/workspace/doc/DocFixture.h"
 
 TEST_F(SolidObjVclTest, ElementsComeAndGoThroughTheComponent) {
@@ -125,16 +123,13 @@ TEST_F(SolidObjVclTest, AFailedSaveLeavesTheOldFileWhole) {
   ASSERT_NE(vcl->SaveAs(dir.file("doc.mea").c_str()), 0);
   const std::string old = dir.read("doc.mea");
   for (int i = 0; i < 50; ++i) AddCircle(static_cast<float>(i), 0, 1);
-  // The file size limit stops the writing halfway (also for root).
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = old.size() + 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   host.ClearRecord();
-  const int result = vcl->SaveAs(dir.file("doc.mea").c_str());
-  setrlimit(RLIMIT_FSIZE, &saved);
+  int result;
+  {
+    TFileSizeLimit limit(old.size() + 16);  // the writing stops halfway
+    ASSERT_TRUE(limit.ok());
+    result = vcl->SaveAs(dir.file("doc.mea").c_str());
+  }
   EXPECT_EQ(result, 0);
   EXPECT_EQ(dir.read("doc.mea"), old);
   EXPECT_EQ(host.Notices(), 1);

@@ -1,0 +1,5 @@
+if(ORBISK_BUILD_GUI)
+  orbisk_add_bench(workspace_main_window_bench
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/MainWindowBench.cpp
+    LIBS orbisk_workspace_gui orbisk_testsupport)
+endif()
