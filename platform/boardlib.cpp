@@ -22,7 +22,7 @@ std::string BoardLibraryFile(const std::string &dllName) {
       dllName.find('\\') != std::string::npos)
     return {};
   std::string base = dllName;
-  if (base.size() > 4 && Lower(base.substr(base.size() - 4)) == ".dll")
+  if (base.size() >= 4 && Lower(base.substr(base.size() - 4)) == ".dll")
     base.resize(base.size() - 4);
   if (base.empty() || base == "." || base == "..") return {};
   return "lib" + base + ".so";

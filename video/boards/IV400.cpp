@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/boardlib.h"
+#include "video/boards/BoardBinding.h"
 #include "platform/host.h"
 #include "video/Videoproc.h"
 #include "video/boards/BoardApi.h"
@@ -60,11 +61,6 @@ const char *const kOthers[] = {
     "IV4Yuv2Rgb24bitCCIR601_422", "IV4Rgb2YCCIR601", "IV4Yuv2Rgb32bitCCIR601_422",
     "IV4Yuv2Rgb32bitCCIR601_YYUV"};
 
-template <class F>
-void Take(F &fn, void *p) {
-  fn = reinterpret_cast<F>(p);
-}
-
 void AllocMessage(int w, int h, long bytes) {
   char caption[96];
   std::snprintf(caption, sizeof caption, " GlobalAlloc Resize %d %d %ld", w, h, bytes);
@@ -82,36 +78,27 @@ bool TIV400::LibraryLoaded() { return IV4().lib.Loaded(); }
 
 int TIV400::LoadDll() {
   TIV4Binding &b = IV4();
-  if (!b.lib.Load(GetDllName())) {
-    MessageBox("MainWndProc(): LoadLibrary ('iv4dll95.DLL') failed", "Err! - TV", mbOK, miWarning);
-    return 0;
-  }
   void *s[kCalledCount];
-  std::string missing;
-  if (!b.lib.ResolveAll(kCalled, s, kCalledCount, missing)) {
-    MessageBox(GetDllName() + ": the entry point " + missing + " is missing", "Err! - TV", mbOK,
-               miWarning);
-    b.lib.Unload();
+  if (!BindBoardLibrary(b.lib, GetDllName(), kCalled, s, kCalledCount,
+                        "MainWndProc(): LoadLibrary ('iv4dll95.DLL') failed", "Err! - TV"))
     return 0;
-  }
-  Take(b.Open, s[0]);
-  Take(b.Init, s[1]);
-  Take(b.Close, s[2]);
-  Take(b.SetTVStandard, s[3]);
-  Take(b.SetChannel, s[4]);
-  Take(b.StartGrab, s[5]);
-  Take(b.StopGrab, s[6]);
-  Take(b.SetOverlayMode, s[7]);
-  Take(b.SetVideoFrame, s[8]);
-  Take(b.SetImageFrameOnVideoFrame, s[9]);
-  Take(b.SetImageWndOnScreen, s[10]);
-  Take(b.SetGrabWindow, s[11]);
-  Take(b.SetRGBColorKey, s[12]);
-  Take(b.RdPixelRect, s[13]);
-  Take(b.Yuv2Rgb, s[14]);
-  Take(b.BMPSave, s[15]);
-  b.others.clear();
-  for (const char *n : kOthers) b.others.push_back(b.lib.Resolve(n));
+  TakeEntry(b.Open, s[0]);
+  TakeEntry(b.Init, s[1]);
+  TakeEntry(b.Close, s[2]);
+  TakeEntry(b.SetTVStandard, s[3]);
+  TakeEntry(b.SetChannel, s[4]);
+  TakeEntry(b.StartGrab, s[5]);
+  TakeEntry(b.StopGrab, s[6]);
+  TakeEntry(b.SetOverlayMode, s[7]);
+  TakeEntry(b.SetVideoFrame, s[8]);
+  TakeEntry(b.SetImageFrameOnVideoFrame, s[9]);
+  TakeEntry(b.SetImageWndOnScreen, s[10]);
+  TakeEntry(b.SetGrabWindow, s[11]);
+  TakeEntry(b.SetRGBColorKey, s[12]);
+  TakeEntry(b.RdPixelRect, s[13]);
+  TakeEntry(b.Yuv2Rgb, s[14]);
+  TakeEntry(b.BMPSave, s[15]);
+  b.others = ResolveOthers(b.lib, kOthers);
   return 1;
 }
 

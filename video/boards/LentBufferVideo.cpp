@@ -1,5 +1,7 @@
 #include "video/boards/LentBufferVideo.h"
 
+#include "video/boards/BoardBinding.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -152,4 +154,21 @@ int TLentBufferVideo::SaveToFile(const char *file) {
     return 0;
   }
   return 1;
+}
+
+bool BindBoardLibrary(TBoardLibrary &lib, const std::string &dllName, const char *const *called,
+                      void **slots, int count, const std::string &loadText,
+                      const std::string &caption) {
+  if (!lib.Load(dllName)) {
+    MessageBox(loadText, caption, mbOK, miWarning);
+    return false;
+  }
+  std::string missing;
+  if (!lib.ResolveAll(called, slots, count, missing)) {
+    // Never called through a null pointer: the library is refused.
+    MessageBox(dllName + ": the entry point " + missing + " is missing", caption, mbOK, miWarning);
+    lib.Unload();
+    return false;
+  }
+  return true;
 }

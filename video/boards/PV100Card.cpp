@@ -13,6 +13,7 @@
 #include "video/FrameFile.h"
 #include "video/Videoproc.h"
 #include "video/boards/BoardApi.h"
+#include "video/boards/BoardBinding.h"
 
 namespace {
 struct TTekBinding {
@@ -59,11 +60,6 @@ const char *const kOthers[] = {
     "TEK_GetOutputViewPort_32", "TEK_SetOutputViewPort_32", "TEK_GetCurInputViewport_32",
     "TEK_SetCurInputViewport_32"};
 
-template <class F>
-void Take(F &fn, void *p) {
-  fn = reinterpret_cast<F>(p);
-}
-
 std::string Upper(std::string s) {
   for (char &c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -93,37 +89,28 @@ int PV100Card::LoadDll() {
     if (ini.ReadString("VDMAMemD", "NumberOfPages", "").empty())
       ini.WriteString("VDMAMemD", "NumberOfPages", "256");
   }
-  if (!b.lib.Load(GetDllName())) {
-    MessageBox("MainWndProc(): LoadLibrary ('tekdci.DLL') failed", "Err! - TV", mbOK, miWarning);
-    return 0;
-  }
   void *s[kCalledCount];
-  std::string missing;
-  if (!b.lib.ResolveAll(kCalled, s, kCalledCount, missing)) {
-    MessageBox(GetDllName() + ": the entry point " + missing + " is missing", "Err! - TV", mbOK,
-               miWarning);
-    b.lib.Unload();
+  if (!BindBoardLibrary(b.lib, GetDllName(), kCalled, s, kCalledCount,
+                        "MainWndProc(): LoadLibrary ('tekdci.DLL') failed", "Err! - TV"))
     return 0;
-  }
-  Take(b.DetectHW, s[0]);
-  Take(b.Init, s[1]);
-  Take(b.DeInit, s[2]);
-  Take(b.GetVideoColor, s[3]);
-  Take(b.SetVideoColor, s[4]);
-  Take(b.SetActiveSource, s[5]);
-  Take(b.SetOutputWindow, s[6]);
-  Take(b.Freeze, s[7]);
-  Take(b.UnFreeze, s[8]);
-  Take(b.FreezeAndGrabFrame, s[9]);
-  Take(b.SetPreviewMode, s[10]);
-  Take(b.SetCaptureImgType, s[11]);
-  Take(b.StartGrabWithoutStopping, s[12]);
-  Take(b.GetGrabBufPointer, s[13]);
-  Take(b.StopGrab, s[14]);
-  Take(b.GrabFrameToFile, s[15]);
-  Take(b.SetUserMask, b.lib.Resolve("TEK_SetUserMask"));
-  b.others.clear();
-  for (const char *n : kOthers) b.others.push_back(b.lib.Resolve(n));
+  TakeEntry(b.DetectHW, s[0]);
+  TakeEntry(b.Init, s[1]);
+  TakeEntry(b.DeInit, s[2]);
+  TakeEntry(b.GetVideoColor, s[3]);
+  TakeEntry(b.SetVideoColor, s[4]);
+  TakeEntry(b.SetActiveSource, s[5]);
+  TakeEntry(b.SetOutputWindow, s[6]);
+  TakeEntry(b.Freeze, s[7]);
+  TakeEntry(b.UnFreeze, s[8]);
+  TakeEntry(b.FreezeAndGrabFrame, s[9]);
+  TakeEntry(b.SetPreviewMode, s[10]);
+  TakeEntry(b.SetCaptureImgType, s[11]);
+  TakeEntry(b.StartGrabWithoutStopping, s[12]);
+  TakeEntry(b.GetGrabBufPointer, s[13]);
+  TakeEntry(b.StopGrab, s[14]);
+  TakeEntry(b.GrabFrameToFile, s[15]);
+  TakeEntry(b.SetUserMask, b.lib.Resolve("TEK_SetUserMask"));
+  b.others = ResolveOthers(b.lib, kOthers);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/host.h"
+#include "video/boards/BoardBinding.h"
 #include "video/Videoproc.h"
 
 namespace {
@@ -33,10 +34,6 @@ const char *const kOthers[] = {
     "_PicoloSetControlFloat@12", "_PicoloSetJpegQuality@8", "_PicoloSaveImage@24",
     "_PicoloImageToMemory@32", "_PicoloImageFromMemory@32"};
 
-template <class F>
-void Take(F &fn, void *p) {
-  fn = reinterpret_cast<F>(p);
-}
 }  // namespace
 
 TPicoloModule &TPicoloModule::Instance() {
@@ -46,32 +43,25 @@ TPicoloModule &TPicoloModule::Instance() {
 
 int TPicoloModule::Load() {
   if (lib_.Loaded()) return 1;
-  if (!lib_.Load(kDll)) {
-    MessageBox("LoadLibrary failed", "Error", mbOK, miWarning);
-    return 0;
-  }
   void *slots[kCalledCount];
-  std::string missing;
-  if (!lib_.ResolveAll(kCalled, slots, kCalledCount, missing)) {
-    MessageBox(std::string(kDll) + ": the entry point " + missing + " is missing", "Error", mbOK,
-               miWarning);
-    lib_.Unload();
+  if (!BindBoardLibrary(lib_, kDll, kCalled, slots, kCalledCount, "LoadLibrary failed", "Error"))
     return 0;
-  }
-  Take(Start, slots[0]);
-  Take(Stop, slots[1]);
-  Take(SelectVideoInput, slots[2]);
-  Take(SelectImageFormat, slots[3]);
-  Take(GetImageSize, slots[4]);
-  Take(GetImageBufferSize, slots[5]);
-  Take(SetImageBuffer, slots[6]);
-  Take(ReleaseImageBuffer, slots[7]);
-  Take(Acquire, slots[8]);
-  Take(WaitAcquisitionEnd, slots[9]);
-  Take(RegisterAcquisitionCallback, slots[10]);
-  Take(UnregisterAcquisitionCallback, slots[11]);
+  TakeEntry(Start, slots[0]);
+  TakeEntry(Stop, slots[1]);
+  TakeEntry(SelectVideoInput, slots[2]);
+  TakeEntry(SelectImageFormat, slots[3]);
+  TakeEntry(GetImageSize, slots[4]);
+  TakeEntry(GetImageBufferSize, slots[5]);
+  TakeEntry(SetImageBuffer, slots[6]);
+  TakeEntry(ReleaseImageBuffer, slots[7]);
+  TakeEntry(Acquire, slots[8]);
+  TakeEntry(WaitAcquisitionEnd, slots[9]);
+  TakeEntry(RegisterAcquisitionCallback, slots[10]);
+  TakeEntry(UnregisterAcquisitionCallback, slots[11]);
   others_.clear();
-  for (const char *n : kOthers) others_.emplace_back(BoardEntryName(n), lib_.Resolve(n));
+  const std::vector<void *> others = ResolveOthers(lib_, kOthers);
+  for (std::size_t i = 0; i < others.size(); ++i)
+    others_.emplace_back(BoardEntryName(kOthers[i]), others[i]);
   return 1;
 }
 

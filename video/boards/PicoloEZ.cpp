@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/host.h"
+#include "video/boards/BoardBinding.h"
 #include "video/Videoproc.h"
 
 namespace {
@@ -10,23 +11,17 @@ const char kDll[] = "BL32.DLL";
 constexpr int kNoSignal = kMcNoSignal;
 const char kNoSignalText[] = "Error: No Video Signal ...";
 
-// The binding list, in order, and which of them the driver calls.
-const char *const kNames[] = {
-    "_MultiCamChannelAddSurface@8",       "_MultiCamChannelCreate@12",
-    "_MultiCamChannelDelete@4",           "_MultiCamChannelGetParameterFloat@12",
-    "_MultiCamChannelGetParameterInt@12", "_MultiCamChannelSave@4",
-    "_MultiCamChannelSetParameterFloat@12", "_MultiCamChannelSetParameterInt@12",
-    "_MultiCamSignalMask@8",              "_MultiCamSignalRegister@12",
-    "_MultiCamSignalTrigger@4",           "_MultiCamSignalUnregister@4",
-    "_MultiCamSignalWait@4",              "_MultiCamSurfaceCreate@4",
-    "_MultiCamSurfaceDelete@4",           "_MultiCamSystemAcquisitionStart@0",
-    "_MultiCamSystemAcquisitionStop@0",   "_MultiCamSystemGetBoardInfo@12",
-    "_MultiCamSystemInitialize@0",        "_MultiCamSystemSetBoardName@8",
+// The entries the driver calls, and the rest of the binding list.
+const char *const kCalled[] = {
+    "_MultiCamSystemInitialize@0",        "_MultiCamSystemGetBoardInfo@12",
+    "_MultiCamChannelCreate@12",          "_MultiCamChannelSetParameterInt@12",
+    "_MultiCamChannelGetParameterInt@12", "_MultiCamSurfaceCreate@4",
+    "_MultiCamChannelAddSurface@8",       "_MultiCamSignalRegister@12",
+    "_MultiCamSignalMask@8",              "_MultiCamSignalUnregister@4",
+    "_MultiCamSystemAcquisitionStart@0",  "_MultiCamSystemAcquisitionStop@0",
+    "_MultiCamSurfaceDelete@4",           "_MultiCamChannelDelete@4",
     "_MultiCamSystemTerminate@0"};
-constexpr bool kCalled[] = {true,  true, true, false, true, false, false, true, true, true, false,
-                            true,  false, true, true, true, true,  true,  true, false, true};
-constexpr int kCount = static_cast<int>(sizeof kNames / sizeof kNames[0]);
-static_assert(sizeof kCalled / sizeof kCalled[0] == kCount);
+constexpr int kCalledCount = static_cast<int>(sizeof kCalled / sizeof kCalled[0]);
 }  // namespace
 
 TPicoloEZModule &TPicoloEZModule::Instance() {
@@ -36,44 +31,32 @@ TPicoloEZModule &TPicoloEZModule::Instance() {
 
 int TPicoloEZModule::Load() {
   if (lib_.Loaded()) return 1;
-  if (!lib_.Load(kDll)) {
-    MessageBox("LoadLibrary ('BL32.dll') failed", "Error", mbOK, miWarning);
+  void *s[kCalledCount];
+  if (!BindBoardLibrary(lib_, kDll, kCalled, s, kCalledCount, "LoadLibrary ('BL32.dll') failed",
+                        "Error"))
     return 0;
-  }
-  void *slots[kCount];
-  for (int i = 0; i < kCount; ++i) {
-    slots[i] = lib_.Resolve(kNames[i]);
-    if (!slots[i] && kCalled[i]) {
-      // Never called through a null pointer: the library is refused.
-      MessageBox(std::string(kDll) + ": the entry point " + kNames[i] + " is missing", "Error",
-                 mbOK, miWarning);
-      lib_.Unload();
-      return 0;
-    }
-  }
-  int i = 0;
-  auto next = [&](auto &fn) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(slots[i++]); };
-  next(ChannelAddSurface);
-  next(ChannelCreate);
-  next(ChannelDelete);
-  next(ChannelGetParameterFloat);
-  next(ChannelGetParameterInt);
-  next(ChannelSave);
-  next(ChannelSetParameterFloat);
-  next(ChannelSetParameterInt);
-  next(SignalMask);
-  next(SignalRegister);
-  next(SignalTrigger);
-  next(SignalUnregister);
-  next(SignalWait);
-  next(SurfaceCreate);
-  next(SurfaceDelete);
-  next(SystemAcquisitionStart);
-  next(SystemAcquisitionStop);
-  next(SystemGetBoardInfo);
-  next(SystemInitialize);
-  next(SystemSetBoardName);
-  next(SystemTerminate);
+  TakeEntry(SystemInitialize, s[0]);
+  TakeEntry(SystemGetBoardInfo, s[1]);
+  TakeEntry(ChannelCreate, s[2]);
+  TakeEntry(ChannelSetParameterInt, s[3]);
+  TakeEntry(ChannelGetParameterInt, s[4]);
+  TakeEntry(SurfaceCreate, s[5]);
+  TakeEntry(ChannelAddSurface, s[6]);
+  TakeEntry(SignalRegister, s[7]);
+  TakeEntry(SignalMask, s[8]);
+  TakeEntry(SignalUnregister, s[9]);
+  TakeEntry(SystemAcquisitionStart, s[10]);
+  TakeEntry(SystemAcquisitionStop, s[11]);
+  TakeEntry(SurfaceDelete, s[12]);
+  TakeEntry(ChannelDelete, s[13]);
+  TakeEntry(SystemTerminate, s[14]);
+  // Looked up as the binding list has them; the driver never calls these.
+  TakeEntry(ChannelGetParameterFloat, lib_.Resolve("_MultiCamChannelGetParameterFloat@12"));
+  TakeEntry(ChannelSave, lib_.Resolve("_MultiCamChannelSave@4"));
+  TakeEntry(ChannelSetParameterFloat, lib_.Resolve("_MultiCamChannelSetParameterFloat@12"));
+  TakeEntry(SignalTrigger, lib_.Resolve("_MultiCamSignalTrigger@4"));
+  TakeEntry(SignalWait, lib_.Resolve("_MultiCamSignalWait@4"));
+  TakeEntry(SystemSetBoardName, lib_.Resolve("_MultiCamSystemSetBoardName@8"));
   return 1;
 }
 

@@ -116,7 +116,7 @@ void FillFrame(std::uint8_t *dst, int width, int height, int bpp, int pitch, lon
         b = g = r = 40 + x * 160 / (width > 0 ? width : 1);
         if (d2 > 60 * 60 && d2 < 70 * 70) b = g = r = 20;
       }
-      if (x >= bar && x < bar + 6) b = g = r = 255;  // the moving bar
+      if (g_picture.bgr.empty() && x >= bar && x < bar + 6) b = g = r = 255;  // the moving bar
       std::uint8_t *p = row + static_cast<std::size_t>(x) * bpp;
       if (bpp == 1) {
         p[0] = static_cast<std::uint8_t>((b * 11 + g * 59 + r * 30) / 100);
