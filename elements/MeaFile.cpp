@@ -33,14 +33,6 @@ std::uint16_t U16At(const std::string &bytes, std::size_t at) {
                                     (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
-// The text of the signature field, up to its first NUL within the field.
-std::string SignatureText(const std::string &bytes) {
-  const std::size_t n = bytes.size() < TMyFile::kSignatureSize ? bytes.size() : TMyFile::kSignatureSize;
-  std::size_t len = 0;
-  while (len < n && bytes[len]) ++len;
-  return bytes.substr(0, len);
-}
-
 std::string Message(int id, const std::vector<std::string> &args) { return LoadMessage(id, args); }
 
 std::string Message(int id, const std::string &file) { return Message(id, std::vector<std::string>{file}); }
