@@ -4,11 +4,36 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QPainter>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QStyle>
 
-QSlider *NewTrackBar(QWidget *parent, const char *name, int min, int max, int tick, int minWidth) {
-  auto *t = new QSlider(Qt::Horizontal, parent);
+void TTrackBar::SetSelection(int start, int end) {
+  SelStart = start;
+  SelEnd = end;
+  update();
+}
+
+void TTrackBar::paintEvent(QPaintEvent *e) {
+  QSlider::paintEvent(e);
+  if (SelEnd <= SelStart) return;
+  // The selection as a band just below the groove, over the tick row.
+  QStyleOptionSlider opt;
+  initStyleOption(&opt);
+  const QRect groove = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderGroove, this);
+  const QRect handle = style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this);
+  const int span = groove.width() - handle.width();
+  auto x = [&](int v) {
+    return groove.left() + handle.width() / 2 + QStyle::sliderPositionFromValue(minimum(), maximum(), v, span);
+  };
+  QPainter p(this);
+  p.fillRect(QRect(QPoint(x(SelStart), groove.bottom() + 1), QPoint(x(SelEnd), groove.bottom() + 3)),
+             QColor(0, 0, 160));
+}
+
+TTrackBar *NewTrackBar(QWidget *parent, const char *name, int min, int max, int tick, int minWidth) {
+  auto *t = new TTrackBar(parent);
   t->setObjectName(name);
   t->setRange(min, max);
   t->setTickInterval(tick);

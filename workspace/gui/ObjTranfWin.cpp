@@ -33,6 +33,7 @@ TObjTranfDlg::TObjTranfDlg(QWidget *parent) : QDialog(parent) {
   TrackBar1 = NewTrackBar(this, "TrackBar1", 50, 1000, 50, 300);
   TrackBar1->setPageStep(50);
   TrackBar1->setValue(640);
+  TrackBar1->SetSelection(50, 600);
   g->addWidget(TrackBar1, 2, 0, 1, 3);
   connect(TrackBar1, &QSlider::valueChanged, this, &TObjTranfDlg::TrackBar1Change);
 
@@ -44,6 +45,6 @@ bool TObjTranfDlg::IsUseBmp() const { return CheckBox1->isChecked(); }
 int TObjTranfDlg::BmpWidth() const { return TrackBar1->value(); }
 
 void TObjTranfDlg::TrackBar1Change() {
-  SelEnd = TrackBar1->value();
+  TrackBar1->SetSelection(TrackBar1->SelStart, TrackBar1->value());
   txtBmpWidth->setText(QString::number(TrackBar1->value()));
 }
