@@ -447,6 +447,41 @@ TEST_F(MainWindow, AbsentCounterBoxSaysSoOnceAndTheWindowWorksOn) {
   EXPECT_EQ(Items(), 1);
 }
 
+TEST_F(MainWindow, SavingSettingsKeepsTheMachineOnAndTheLanguageSwitchLeavesItOff) {
+  TCounterSim sim("korvel", false);
+  TFootSwitchSim fs;
+  ASSERT_TRUE(sim.Ok() && fs.Ok());
+  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
+  home.write("ORBISK.INI", "[MachineXYZ]\nEnabled=1\nMachineKind=" + std::to_string(KORVELXY) + "\n");
+  Start();
+  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }));
+  ChooseFile(home.file("copy.ini"));
+  w->actSaveSetupExecute();
+  EXPECT_TRUE(w->MachineXYZ1->Enabled());
+  EXPECT_EQ(TIniFile(home.file("copy.ini")).ReadInteger("MachineXYZ", "Enabled", -1), 1);
+  EXPECT_EQ(TIniFile(home.file("copy.ini")).ReadInteger("MachineXYZ", "MachineKind", -1), KORVELXY);
+
+  w->actLanguageExecute(0);
+  PumpUntil([this] { return w->IsIdleDone; });
+  PumpUntil([] { return false; }, 100);
+  EXPECT_FALSE(w->MachineXYZ1->Enabled());
+  EXPECT_EQ(TIniFile(w->IniFileName).ReadInteger("MachineXYZ", "Enabled", -1), 0);
+  EXPECT_EQ(GetLanguage(), lgChinese);
+  SetLanguage(lgEnglish);
+}
+
+TEST_F(MainWindow, ACounterReportingItsUnitChangesTheDocumentsUnit) {
+  Start();
+  w->Doc->PushPoint2D(TPoint2D(25.4f, 0));
+  w->Doc->CheckInput(0);
+  ASSERT_NE(LengthUnitHook, nullptr);
+  LengthUnitHook(unINCH);
+  EXPECT_EQ(w->SolidObjVcl1->GetLengthUnit(), unINCH);
+  EXPECT_NEAR(Item(0)->GetValue(0), 1, 1e-4);
+  EXPECT_EQ(w->GlyphOf(w->Button("spdMMInch")), 9);
+  SetDefaultUnit(unMM);
+}
+
 // ---------------------------------------------------------- .mea files
 
 TEST_F(MainWindow, MeasurementFilesOpenAndSaveThroughTheWindow) {
