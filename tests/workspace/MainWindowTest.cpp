@@ -31,6 +31,7 @@
 #include "machine/MachineKind.h"
 #include "machine/PointsBuf.h"
 #include "machine/PosBuf.h"
+#include "machine/gui/DlgMachineXYZ.h"
 #include "machine/gui/MachineXYZ.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -395,8 +396,18 @@ TEST_P(MachinePoints, ThreeMachinePointsBecomeOneCircle) {
   EXPECT_EQ(w->ObjList->count(), 1);
   EXPECT_EQ(Points3DBufCount(), 0);
   // The readouts follow the box.
-  EXPECT_TRUE(PumpUntil([&] { return w->edtX->text().startsWith(QStringLiteral("8.0000")); }, 1500) || r.key)
+  EXPECT_TRUE(PumpUntil([&] { return w->edtX->text() == QStringLiteral("8.0000"); }, 1500))
       << w->edtX->text().toStdString();
+  EXPECT_EQ(w->edtY->text(), QStringLiteral("-8.4641"));
+  // While the large readout shows, the window's readouts stay.
+  QTest::mouseClick(w->edtX, Qt::LeftButton);
+  ASSERT_TRUE(MachineXYZDlg && MachineXYZDlg->isVisible());
+  w->MachineXYZ1PositionSet(w->MachineXYZ1, 1, 2, 3, 4, 5, "##0.0000");
+  EXPECT_EQ(w->edtX->text(), QStringLiteral("8.0000"));
+  MachineXYZDlg->hide();
+  w->MachineXYZ1PositionSet(w->MachineXYZ1, 1, 2, 3, 4, 5, "##0.0000");
+  EXPECT_EQ(w->edtX->text(), QStringLiteral("1.0000"));
+  EXPECT_EQ(w->edtA->text(), QStringLiteral("5.0000"));
 }
 
 INSTANTIATE_TEST_SUITE_P(FootSwitchAndSendKey, MachinePoints,

@@ -467,6 +467,8 @@ void TDataToolDlg::BuildLayout() {
   vidLay->setContentsMargins(0, 0, 0, 0);
   ScrollBox4 = new QScrollArea(tabCapVideo);
   ScrollBox4->setObjectName(QStringLiteral("ScrollBox4"));
+  ScrollBox4->installEventFilter(this);
+  ScrollBox4->viewport()->installEventFilter(this);
   vidLay->addWidget(ScrollBox4);
   PageControlLeft->addTab(tabCapVideo, QStringLiteral("影像"));
 
@@ -1210,7 +1212,19 @@ void TDataToolDlg::SetupAxisCountKindExecute() {
   SetGlyph(Button("spdAxisRotate"), one ? 17 : 16);
 }
 
+// The focus-measure area: a strip along the bottom of the visible video.
+void TDataToolDlg::ScrollBox4Resize() {
+  const int h = ScrollBox4->viewport()->height(), wd = ScrollBox4->viewport()->width();
+  Videoproc::SetFocusArea(2, ScrollBox4->verticalScrollBar()->value() + h - 50,
+               wd - 22 - ScrollBox4->horizontalScrollBar()->value(), 20);
+}
+
 bool TDataToolDlg::eventFilter(QObject *watched, QEvent *e) {
+  if ((watched == ScrollBox4 && e->type() == QEvent::Resize) ||
+      (watched == ScrollBox4->viewport() && e->type() == QEvent::MouseButtonPress)) {
+    ScrollBox4Resize();
+    return QMainWindow::eventFilter(watched, e);
+  }
   if (e->type() == QEvent::MouseButtonDblClick) {
     const QString n = watched->objectName();
     if (n == QLatin1String("spdSpline")) {

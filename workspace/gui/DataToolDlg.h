@@ -187,6 +187,7 @@ public:
                               const std::string &fmt);
   void MachineXYZ1Connected(QObject *sender, bool connected);
   void Comm1RxChar();
+  void ScrollBox4Resize();
 
   // ---- handlers of the controller's events
   void DocInputData(QObject *sender, int input);
