@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "elements/FitMoments.h"
 #include "foundation/Matrix.h"
 
 namespace {
@@ -14,19 +15,74 @@ struct TBox {
   double dz() const { return maxz - minz; }
 };
 
-TBox BoundingBox(const TPoints3D &points) {
-  TBox b;
-  const TPoint3D *p = points.GetItems();
-  for (int k = 0, n = points.GetCount(); k < n; ++k) {
-    const double x = p[k].x, y = p[k].y, z = p[k].z;
-    if (x > b.maxx) b.maxx = x;
-    if (y > b.maxy) b.maxy = y;
-    if (z > b.maxz) b.maxz = z;
-    if (x < b.minx) b.minx = x;
-    if (y < b.miny) b.miny = y;
-    if (z < b.minz) b.minz = z;
+// One pass over the points (FitMomentsPass): the bounding box, the sums of
+// u^a v^b w^c (a + b + c up to 2) with u, v, w the offsets from the first
+// point, and the radial sums u r^2, v r^2, w r^2; in double. Sums about any
+// other corner follow from these exactly.
+struct TMoments {
+  int n = 0;
+  double x0 = 0, y0 = 0, z0 = 0;
+  TBox box;
+  double m[4][4][4] = {};
+  double radial[3] = {0, 0, 0};
+
+  // The sum of ((x - ox) / s)^a ((y - oy) / s)^b ((z - oz) / s)^c.
+  double About(int a, int b, int c, double ox, double oy, double oz, double s) const {
+    static constexpr double kBinom[4][4] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {1, 2, 1, 0}, {1, 3, 3, 1}};
+    const double tu = x0 - ox, tv = y0 - oy, tw = z0 - oz;
+    double pu[4] = {1, tu, tu * tu, tu * tu * tu}, pv[4] = {1, tv, tv * tv, tv * tv * tv},
+           pw[4] = {1, tw, tw * tw, tw * tw * tw};
+    double sum = 0;
+    for (int i = 0; i <= a; ++i)
+      for (int j = 0; j <= b; ++j)
+        for (int k = 0; k <= c; ++k)
+          sum += kBinom[a][i] * kBinom[b][j] * kBinom[c][k] * pu[a - i] * pv[b - j] * pw[c - k] * m[i][j][k];
+    return sum / std::pow(s, a + b + c);
   }
-  return b;
+  // About the box's low corner.
+  double Box(int a, int b, int c, double s) const { return About(a, b, c, box.minx, box.miny, box.minz, s); }
+  // The sum of U (U^2 + V^2 (+ W^2)) for axis i (U, V, W the coordinates
+  // less the box's low corner, divided by s), from the radial sums: with
+  // Q = q + d, sum Q_i |Q|^2 = sum q_i |q|^2 + 2 sum q_i (d.q) + |d|^2 sum q_i
+  // + d_i sum |q|^2 + 2 d_i sum d.q + n d_i |d|^2.
+  double BoxRadial(int i, bool withZ, double s) const {
+    const int dims = withZ ? 3 : 2;
+    const double d[3] = {x0 - box.minx, y0 - box.miny, withZ ? z0 - box.minz : 0.0};
+    auto second = [&](int p, int q) {
+      int e[3] = {0, 0, 0};
+      ++e[p], ++e[q];
+      return m[e[0]][e[1]][e[2]];
+    };
+    auto first = [&](int p) { return p == 0 ? m[1][0][0] : p == 1 ? m[0][1][0] : m[0][0][1]; };
+    double dq_i = 0, q2 = 0, dq = 0, d2 = 0;
+    for (int j = 0; j < dims; ++j) {
+      dq_i += d[j] * second(i, j);
+      q2 += second(j, j);
+      dq += d[j] * first(j);
+      d2 += d[j] * d[j];
+    }
+    const double sum = radial[i] + 2 * dq_i + d2 * first(i) + d[i] * q2 + 2 * d[i] * dq + n * d[i] * d2;
+    return sum / (s * s * s);
+  }
+};
+
+template <int kDegree, bool kWithZ>
+TMoments Moments(const TPoints3D &points) {
+  TMoments r;
+  r.n = points.GetCount();
+  if (r.n == 0) return r;
+  const TPoint3D *p = points.GetItems();
+  r.x0 = p[0].x, r.y0 = p[0].y, r.z0 = p[0].z;
+  const double ref[3] = {r.x0, r.y0, r.z0};
+  TFitMoments f;
+  FitMomentsPass(p, r.n, ref, kDegree, kWithZ, f);
+  r.box.minx = f.lo[0], r.box.miny = f.lo[1], r.box.minz = f.lo[2];
+  r.box.maxx = f.hi[0], r.box.maxy = f.hi[1], r.box.maxz = f.hi[2];
+  for (int a = 0; a < 4; ++a)
+    for (int b = 0; b < 4; ++b)
+      for (int c = 0; c < 4; ++c) r.m[a][b][c] = f.sum[FitMomentIndex(a, b, c)];
+  for (int i = 0; i < 3; ++i) r.radial[i] = f.radial[i];
+  return r;
 }
 
 // Solves m x = rhs (one column) after the singularity test; false when
@@ -85,35 +141,21 @@ void SymmetricEigen(double a[3][3], double ev[3], double vec[3][3]) {
 // Orthogonal least-squares plane through the centroid, for point sets whose
 // normal equations are singular (a plane through the corner of the bounding
 // box). False when the points do not span a plane (all on one line).
-bool FitPlaneOrthogonal(const TPoints3D &points, const TBox &box, double s, float *a, float *b,
-                        float *c, float *d) {
-  const int n = points.GetCount();
-  const TPoint3D *p = points.GetItems();
-  double mu = 0, mv = 0, mw = 0;
-  for (int k = 0; k < n; ++k) {
-    mu += (p[k].x - box.minx) / s;
-    mv += (p[k].y - box.miny) / s;
-    mw += (p[k].z - box.minz) / s;
-  }
-  mu /= n;
-  mv /= n;
-  mw /= n;
-  double cov[3][3] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-  for (int k = 0; k < n; ++k) {
-    const double u = (p[k].x - box.minx) / s - mu, v = (p[k].y - box.miny) / s - mv,
-                 w = (p[k].z - box.minz) / s - mw;
-    cov[0][0] += u * u;
-    cov[0][1] += u * v;
-    cov[0][2] += u * w;
-    cov[1][1] += v * v;
-    cov[1][2] += v * w;
-    cov[2][2] += w * w;
-  }
+bool FitPlaneOrthogonal(const TMoments &mo, double s, float *a, float *b, float *c, float *d) {
+  const double n = mo.n;
+  // Centroid and covariance (of the coordinates divided by s), about the
+  // first point, where the sums are small.
+  const double mu = mo.m[1][0][0] / n, mv = mo.m[0][1][0] / n, mw = mo.m[0][0][1] / n;
+  double cov[3][3];
+  cov[0][0] = (mo.m[2][0][0] / n - mu * mu) / (s * s);
+  cov[0][1] = (mo.m[1][1][0] / n - mu * mv) / (s * s);
+  cov[0][2] = (mo.m[1][0][1] / n - mu * mw) / (s * s);
+  cov[1][1] = (mo.m[0][2][0] / n - mv * mv) / (s * s);
+  cov[1][2] = (mo.m[0][1][1] / n - mv * mw) / (s * s);
+  cov[2][2] = (mo.m[0][0][2] / n - mw * mw) / (s * s);
   cov[1][0] = cov[0][1];
   cov[2][0] = cov[0][2];
   cov[2][1] = cov[1][2];
-  for (auto &row : cov)
-    for (double &x : row) x /= n;
   double ev[3], vec[3][3];
   SymmetricEigen(cov, ev, vec);
   // The points must spread in two directions: the middle spread at least
@@ -121,7 +163,7 @@ bool FitPlaneOrthogonal(const TPoints3D &points, const TBox &box, double s, floa
   if (!(ev[2] > 0.0) || ev[1] < 1e-10 * ev[2]) return false;
   const double nx = vec[0][0], ny = vec[0][1], nz = vec[0][2];
   // Distance of the plane from the machine origin.
-  const double cx = box.minx + mu * s, cy = box.miny + mv * s, cz = box.minz + mw * s;
+  const double cx = mo.x0 + mu, cy = mo.y0 + mv, cz = mo.z0 + mw;
   const double h = nx * cx + ny * cy + nz * cz;
   if (std::fabs(h) >= 1e-5 * s) {
     *a = static_cast<float>(nx / h);
@@ -142,7 +184,8 @@ bool FitPlaneOrthogonal(const TPoints3D &points, const TBox &box, double s, floa
 int FitPlane(const TPoints3D &points, float *a, float *b, float *c, float *d) {
   const int n = points.GetCount();
   if (n < 3) return 0;
-  const TBox box = BoundingBox(points);
+  const TMoments mo = Moments<2, true>(points);
+  const TBox &box = mo.box;
   if (box.dz() < 1e-6) {
     *a = 0, *b = 0, *c = 1, *d = static_cast<float>(box.maxz);
     return 1;
@@ -158,29 +201,14 @@ int FitPlane(const TPoints3D &points, float *a, float *b, float *c, float *d) {
   double s = box.dx();
   if (box.dy() > s) s = box.dy();
   if (box.dz() > s) s = box.dz();
-  double Suu = 0, Suv = 0, Suw = 0, Svv = 0, Svw = 0, Sww = 0, Su = 0, Sv = 0, Sw = 0;
-  const TPoint3D *p = points.GetItems();
-  for (int k = 0; k < n; ++k) {
-    const double u = (p[k].x - box.minx) / s, v = (p[k].y - box.miny) / s,
-                 w = (p[k].z - box.minz) / s;
-    Suu += u * u;
-    Suv += u * v;
-    Suw += u * w;
-    Svv += v * v;
-    Svw += v * w;
-    Sww += w * w;
-    Su += u;
-    Sv += v;
-    Sw += w;
-  }
   TMatrix m(3, 3), rhs(3, 1);
-  m[0][0] = Suu, m[0][1] = Suv, m[0][2] = Suw;
-  m[1][0] = Suv, m[1][1] = Svv, m[1][2] = Svw;
-  m[2][0] = Suw, m[2][1] = Svw, m[2][2] = Sww;
-  rhs[0][0] = Su, rhs[1][0] = Sv, rhs[2][0] = Sw;
+  m[0][0] = mo.Box(2, 0, 0, s), m[0][1] = mo.Box(1, 1, 0, s), m[0][2] = mo.Box(1, 0, 1, s);
+  m[1][0] = m[0][1], m[1][1] = mo.Box(0, 2, 0, s), m[1][2] = mo.Box(0, 1, 1, s);
+  m[2][0] = m[0][2], m[2][1] = m[1][2], m[2][2] = mo.Box(0, 0, 2, s);
+  rhs[0][0] = mo.Box(1, 0, 0, s), rhs[1][0] = mo.Box(0, 1, 0, s), rhs[2][0] = mo.Box(0, 0, 1, s);
   *d = 1.0f;
   double x[3];
-  if (!Solve(m, rhs, x)) return FitPlaneOrthogonal(points, box, s, a, b, c, d) ? 1 : 0;
+  if (!Solve(m, rhs, x)) return FitPlaneOrthogonal(mo, s, a, b, c, d) ? 1 : 0;
   const double k = 1.0 + (x[0] * box.minx + x[1] * box.miny + x[2] * box.minz) / s;
   if (std::fabs(k) >= 1e-5) {
     *a = static_cast<float>(x[0] / (s * k));
@@ -199,31 +227,18 @@ int FitPlane(const TPoints3D &points, float *a, float *b, float *c, float *d) {
 int FitCircle(const TPoints3D &points, float *cx, float *cy, float *r) {
   const int n = points.GetCount();
   if (n < 3) return 0;
-  const TBox box = BoundingBox(points);
+  const TMoments mo = Moments<3, false>(points);
+  const TBox &box = mo.box;
   if (std::fabs(box.dx()) < 1e-10 || std::fabs(box.dy()) < 1e-10) return 0;
   const double s = box.dx() > box.dy() ? box.dx() : box.dy();
-  double Suu = 0, Suv = 0, Su = 0, Svv = 0, Sv = 0, Suuu = 0, Suuv = 0, Suvv = 0, Svvv = 0;
-  const TPoint3D *p = points.GetItems();
-  for (int k = 0; k < n; ++k) {
-    const double u = (p[k].x - box.minx) / s, v = (p[k].y - box.miny) / s;
-    const double uu = u * u, vv = v * v;
-    Suu += uu;
-    Suv += u * v;
-    Su += u;
-    Svv += vv;
-    Sv += v;
-    Suuu += uu * u;
-    Suuv += uu * v;
-    Suvv += u * vv;
-    Svvv += vv * v;
-  }
+  auto S = [&](int a, int b) { return mo.Box(a, b, 0, s); };
   TMatrix m(3, 3), rhs(3, 1);
-  m[0][0] = Suu, m[0][1] = Suv, m[0][2] = Su;
-  m[1][0] = Suv, m[1][1] = Svv, m[1][2] = Sv;
-  m[2][0] = Su, m[2][1] = Sv, m[2][2] = n;
-  rhs[0][0] = -(Suuu + Suvv);
-  rhs[1][0] = -(Suuv + Svvv);
-  rhs[2][0] = -(Suu + Svv);
+  m[0][0] = S(2, 0), m[0][1] = S(1, 1), m[0][2] = S(1, 0);
+  m[1][0] = S(1, 1), m[1][1] = S(0, 2), m[1][2] = S(0, 1);
+  m[2][0] = S(1, 0), m[2][1] = S(0, 1), m[2][2] = n;
+  rhs[0][0] = -mo.BoxRadial(0, false, s);
+  rhs[1][0] = -mo.BoxRadial(1, false, s);
+  rhs[2][0] = -(S(2, 0) + S(0, 2));
   double x[3];
   if (!Solve(m, rhs, x)) return 0;
   const double D = x[0], E = x[1], F = x[2];
@@ -236,47 +251,23 @@ int FitCircle(const TPoints3D &points, float *cx, float *cy, float *r) {
 int FitSphere(const TPoints3D &points, float *cx, float *cy, float *cz, float *r) {
   const int n = points.GetCount();
   if (n < 3) return 0;
-  const TBox box = BoundingBox(points);
+  const TMoments mo = Moments<3, true>(points);
+  const TBox &box = mo.box;
   if (std::fabs(box.dx()) < 1e-10 || std::fabs(box.dy()) < 1e-10 || std::fabs(box.dz()) < 1e-10)
     return 0;
   double s = box.dx();
   if (box.dy() > s) s = box.dy();
   if (box.dz() > s) s = box.dz();
-  double Suu = 0, Suv = 0, Su = 0, Svv = 0, Sv = 0, Sww = 0, Suw = 0, Svw = 0, Sw = 0;
-  double Suuu = 0, Suuv = 0, Suvv = 0, Svvv = 0, Suww = 0, Svww = 0, Suuw = 0, Svvw = 0, Swww = 0;
-  const TPoint3D *p = points.GetItems();
-  for (int k = 0; k < n; ++k) {
-    const double u = (p[k].x - box.minx) / s, v = (p[k].y - box.miny) / s,
-                 w = (p[k].z - box.minz) / s;
-    const double uu = u * u, vv = v * v, ww = w * w;
-    Suu += uu;
-    Suv += u * v;
-    Su += u;
-    Svv += vv;
-    Sv += v;
-    Sww += ww;
-    Suw += u * w;
-    Svw += v * w;
-    Sw += w;
-    Suuu += uu * u;
-    Suuv += uu * v;
-    Suvv += u * vv;
-    Svvv += vv * v;
-    Suww += u * ww;
-    Svww += v * ww;
-    Suuw += uu * w;
-    Svvw += vv * w;
-    Swww += ww * w;
-  }
+  auto S = [&](int a, int b, int c) { return mo.Box(a, b, c, s); };
   TMatrix m(4, 4), rhs(4, 1);
-  m[0][0] = Suu, m[0][1] = Suv, m[0][2] = Suw, m[0][3] = Su;
-  m[1][0] = Suv, m[1][1] = Svv, m[1][2] = Svw, m[1][3] = Sv;
-  m[2][0] = Suw, m[2][1] = Svw, m[2][2] = Sww, m[2][3] = Sw;
-  m[3][0] = Su, m[3][1] = Sv, m[3][2] = Sw, m[3][3] = n;
-  rhs[0][0] = -(Suuu + Suvv + Suww);
-  rhs[1][0] = -(Suuv + Svvv + Svww);
-  rhs[2][0] = -(Suuw + Svvw + Swww);
-  rhs[3][0] = -(Suu + Svv + Sww);
+  m[0][0] = S(2, 0, 0), m[0][1] = S(1, 1, 0), m[0][2] = S(1, 0, 1), m[0][3] = S(1, 0, 0);
+  m[1][0] = m[0][1], m[1][1] = S(0, 2, 0), m[1][2] = S(0, 1, 1), m[1][3] = S(0, 1, 0);
+  m[2][0] = m[0][2], m[2][1] = m[1][2], m[2][2] = S(0, 0, 2), m[2][3] = S(0, 0, 1);
+  m[3][0] = m[0][3], m[3][1] = m[1][3], m[3][2] = m[2][3], m[3][3] = n;
+  rhs[0][0] = -mo.BoxRadial(0, true, s);
+  rhs[1][0] = -mo.BoxRadial(1, true, s);
+  rhs[2][0] = -mo.BoxRadial(2, true, s);
+  rhs[3][0] = -(S(2, 0, 0) + S(0, 2, 0) + S(0, 0, 2));
   double x[4];
   if (!Solve(m, rhs, x)) return 0;
   const double D = x[0], E = x[1], F = x[2], G = x[3];

@@ -33,7 +33,7 @@ std::uint16_t U16At(const std::string &bytes, std::size_t at) {
                                     (static_cast<unsigned char>(bytes[at + 1]) << 8));
 }
 
-std::string Message(int id, const std::vector<std::string> &args) { return LoadStrArgs(id, args); }
+std::string Message(int id, const std::vector<std::string> &args) { return LoadMessage(id, args); }
 
 std::string Message(int id, const std::string &file) { return Message(id, std::vector<std::string>{file}); }
 

@@ -249,8 +249,8 @@ bool TSolid::ReadHeader(TBinReader &in, tagUnit &unit, std::int16_t &degUnit) {
 }
 
 std::string TSolid::GenericValueText(int i) const {
-  const std::string fmt = GetValueName(i) + " " + GetValueFormat(i);
-  return Format(fmt.c_str(), GetValue(i));
+  // The name is text, never part of the format.
+  return GetValueName(i) + " " + Format(GetValueFormat(i), GetValue(i));
 }
 
 std::string TSolid::AngleValueText(int i, float radians) const {

@@ -1,5 +1,6 @@
 #include "foundation/AngleText.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -14,7 +15,14 @@ void Put(char *text, const std::string &s) {
   std::memcpy(text, s.data(), n);
   text[n] = '\0';
 }
+
+// The text of an angle that is not a number or is infinite, in every mode.
+const char *NonFiniteText(double v) {
+  if (std::isnan(v)) return "nan";
+  return v < 0 ? "-inf" : "inf";
 }
+
+}  // namespace
 
 float AngleFromUnit(float value, int code) {
   if (code == amDegree || code == amDMS)
@@ -25,20 +33,27 @@ float AngleFromUnit(float value, int code) {
 char *AngleToText(const float *angle, char *text, int decimals, int code) {
   if (decimals < 0) decimals = 0;
   if (decimals > 20) decimals = 20;
-  char fmt[16];
+  if (code != amDegree && code != amRadian && code != amDMS) return text;
+  if (!std::isfinite(*angle)) {
+    Put(text, NonFiniteText(*angle));
+    return text;
+  }
   switch (code) {
     case amDegree:
-      std::snprintf(fmt, sizeof fmt, "%%.%df", decimals);
-      Put(text, Format(fmt, double(*angle) * 180.0 * (1.0 / kPi)));
+      Put(text, Format("%.*f", decimals, double(*angle) * 180.0 * (1.0 / kPi)));
       break;
     case amRadian:
-      std::snprintf(fmt, sizeof fmt, "%%.%df", decimals);
-      Put(text, Format(fmt, double(*angle)));
+      Put(text, Format("%.*f", decimals, double(*angle)));
       break;
-    case amDMS: {
+    default: {
       const float deg = static_cast<float>(double(*angle) * 180.0 * (1.0 / kPi));
+      if (!std::isfinite(deg)) {
+        Put(text, NonFiniteText(deg));
+        break;
+      }
       const float a = deg < 0 ? -deg : deg;
-      int d = static_cast<int>(a);
+      // Whole degrees stay in double: a float angle can exceed int's range.
+      double d = std::floor(double(a));
       int m = static_cast<int>((double(a) - d) * 60.0);
       const float s = static_cast<float>((double(a) - d) * 3600.0 - m * 60.0);
       int sec = static_cast<int>(s);
@@ -48,15 +63,12 @@ char *AngleToText(const float *angle, char *text, int decimals, int code) {
         ++m;
         if (m >= 60) {
           m = 0;
-          ++d;
+          d += 1.0;
         }
       }
-      std::snprintf(text, kAngleTextSize, deg < 0 ? "-%d.%02d'%02d\"" : "%d.%02d'%02d\"", d, m,
-                    sec);
+      Put(text, Format(deg < 0 ? "-%.0f.%02d'%02d\"" : "%.0f.%02d'%02d\"", d, m, sec));
       break;
     }
-    default:
-      break;
   }
   return text;
 }

@@ -1,10 +1,13 @@
 // TMapArr: the growable array of the system. A block of `capacity` items of
 // which the first `count` are in use, an index base, and a growth step. Items
-// are copied by their own assignment. Find and Remove compare by the item
+// are copied by their own assignment. The block behind the capacity grows
+// geometrically, so adding n items costs time linear in n whatever the step;
+// the capacity reported still grows by the step. Find and Remove compare by the item
 // type's equality; item types without one compare by identity (an item is
 // found only through a reference to the very slot).
 #pragma once
 
+#include <climits>
 #include <concepts>
 #include <cstdio>
 #include <new>
@@ -69,12 +72,13 @@ public:
       return;
     }
     capacity_ = capacity;
+    allocated_ = capacity > 0 ? capacity : 1;
     count_ = filled ? capacity : 0;
   }
 
   virtual void FreeArr() {
     Release();
-    capacity_ = base_ = step_ = count_ = 0;
+    capacity_ = allocated_ = base_ = step_ = count_ = 0;
   }
 
   virtual void ReInitArr(int capacity, int base, int step, int filled) {
@@ -152,7 +156,18 @@ private:
   // keeps every item.
   bool Grow() {
     const int add = step_ > 0 ? step_ : 1;
-    T *bigger = Allocate(capacity_ + add);
+    if (capacity_ > INT_MAX - add) return false;
+    const int want = capacity_ + add;
+    if (want <= allocated_) {
+      capacity_ = want;
+      return true;
+    }
+    // Twice the block (at least the new capacity); the bare capacity when
+    // that much cannot be had.
+    int size = allocated_ > INT_MAX / 2 ? INT_MAX : 2 * allocated_;
+    if (size < want) size = want;
+    T *bigger = Allocate(size);
+    if (!bigger && size > want) bigger = Allocate(size = want);
     if (!bigger) {
       std::perror("Error in Init Arr. ");
       return false;
@@ -160,12 +175,14 @@ private:
     for (int k = 0; k < count_; ++k) bigger[k] = data_[k];
     delete[] data_;
     data_ = bigger;
-    capacity_ += add;
+    allocated_ = size;
+    capacity_ = want;
     return true;
   }
 
   T *data_ = nullptr;
-  int capacity_ = 0;
+  int capacity_ = 0;   // as the step rule gives it
+  int allocated_ = 0;  // items in the block (at least capacity_)
   int base_ = 0;
   int step_ = 0;
   int count_ = 0;

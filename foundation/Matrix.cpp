@@ -1,5 +1,6 @@
 #include "foundation/Matrix.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -113,6 +114,31 @@ bool TMatrix::WriteBin(std::ostream &out) const {
   return !out.bad();
 }
 
+namespace {
+
+// Values are gathered as they are read, so a count that the input does not
+// hold costs no more memory than the input itself.
+template <class ReadOne>
+bool ReadValues(TMatrix &m, long long rows, long long cols, ReadOne readOne) {
+  std::vector<double> values;
+  const long long count = rows * cols;
+  values.reserve(static_cast<std::size_t>(std::min<long long>(count, 4096)));
+  for (long long k = 0; k < count; ++k) {
+    double v = 0;
+    if (!readOne(v)) return false;
+    values.push_back(v);
+  }
+  TMatrix t(static_cast<int>(rows), static_cast<int>(cols));
+  if (t.IsEmpty()) return false;
+  std::size_t k = 0;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) t[r][c] = values[k++];
+  m.Swap(t);
+  return true;
+}
+
+}  // namespace
+
 bool TMatrix::ReadBin(std::istream &in) {
   FreeMap();
   TBinReader rd(in);
@@ -121,15 +147,13 @@ bool TMatrix::ReadBin(std::istream &in) {
   if (!rd.ok() || rows <= 0 || cols <= 0) return false;
   const long long values = static_cast<long long>(rows) * cols;
   if (values > kMaxReadValues) return false;
+  if (rd.AtEnd()) return false;
   const std::uint64_t left = rd.Remaining();
   if (left != 0 && left < static_cast<std::uint64_t>(values) * 8) return false;
-  TMatrix m(rows, cols);
-  if (m.IsEmpty()) return false;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) m[r][c] = rd.F64();
-  if (!rd.ok()) return false;
-  Swap(m);
-  return true;
+  return ReadValues(*this, rows, cols, [&](double &v) {
+    v = rd.F64();
+    return rd.ok();
+  });
 }
 
 TMatrix operator+(const TMatrix &a, const TMatrix &b) {
@@ -227,13 +251,7 @@ std::istream &operator>>(std::istream &in, TMatrix &m) {
     in.setstate(std::ios::failbit);
     return in;
   }
-  TMatrix t(static_cast<int>(rows), static_cast<int>(cols));
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c)
-      if (!ReadNumber(in, t[r][c])) {
-        in.setstate(std::ios::failbit);
-        return in;
-      }
-  m.Swap(t);
+  if (!ReadValues(m, rows, cols, [&](double &v) { return ReadNumber(in, v); }))
+    in.setstate(std::ios::failbit);
   return in;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Point3D.h"
+#include "platform/pixelpoint.h"
 
 // The class library's colour value: red in the low byte, then green, then blue.
 using TColor = std::uint32_t;
@@ -124,6 +124,9 @@ public:
   virtual TColor GetPixel(int x, int y) = 0;
   // The drawable area (the whole surface unless clipped).
   virtual TRect ClipRect() = 0;
+  // Limits drawing to a rectangle; null draws everywhere again. Canvases that
+  // cannot clip ignore it.
+  virtual void SetClipRect(const TRect *) {}
 
   virtual void DrawBitmap(int x, int y, const TBitmapView &bitmap) = 0;
   virtual void StretchDraw(const TRect &dst, const TBitmapView &bitmap) = 0;

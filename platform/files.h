@@ -16,6 +16,8 @@ std::string OrbiskHome();
 std::string HomeFile(const std::string &name);
 // The settings file, OrbiskHome()/ORBISK.INI.
 std::string SettingsFileName();
+// The board libraries' "system.ini", OrbiskHome()/system.ini (never a system file).
+std::string SystemIniFileName();
 
 // ChangeFileExt("a.b/c.txt", ".mea") is "a.b/c.mea"; ChangeFileExt("a.b/c",
 // ".mea") is "a.b/c.mea". Only the file name is touched, never a dotted folder.

@@ -1,10 +1,15 @@
 #include "platform/host.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 THost::~THost() = default;
+
+void THost::RunOnMainThread(std::function<void()> fn) {
+  if (fn) fn();
+}
 
 namespace {
 
@@ -74,6 +79,22 @@ void ProcessMessages() { Host().ProcessMessages(); }
 void SleepMs(int ms) { Host().Sleep(ms); }
 std::uint64_t TickMs() { return Host().TickMs(); }
 bool TakeEscapePress() { return Host().TakeEscapePress(); }
+bool PeekEscapePress() { return Host().PeekEscapePress(); }
+bool THost::PeekEscapePress() { return TakeEscapePress(); }
 
 TBusyCursor::TBusyCursor() { Host().BusyCursor(true); }
 TBusyCursor::~TBusyCursor() { Host().BusyCursor(false); }
+
+namespace {
+std::atomic<bool> g_noticeShown{false};
+}  // namespace
+
+bool PostNotice(const std::string &text) {
+  bool expected = false;
+  if (!g_noticeShown.compare_exchange_strong(expected, true)) return false;
+  Host().RunOnMainThread([text] {
+    Host().ShowMessage(text);
+    g_noticeShown = false;
+  });
+  return true;
+}

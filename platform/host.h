@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Buttons of a message box.
@@ -63,6 +64,13 @@ public:
   // True once for every real Escape key press since the last call; the press
   // is consumed.
   virtual bool TakeEscapePress() = 0;
+  // Runs fn on the main thread later (any thread may call it); the console
+  // host runs it at once.
+  virtual void RunOnMainThread(std::function<void()> fn);
+  // As TakeEscapePress, but lets the program handle nothing else: no timers
+  // run and other input waits for the next pump. The default takes the press
+  // as TakeEscapePress does.
+  virtual bool PeekEscapePress();
 };
 
 // The installed host (a console host that prints to stderr until one is set).
@@ -73,6 +81,10 @@ THost *SetHost(THost *host);
 
 // Convenience calls on the installed host.
 void ShowMessage(const std::string &text);
+// A notice raised on any thread (a board library's): shown with ShowMessage
+// on the main thread; while one is pending or shown, further ones are
+// dropped. True when this one was taken.
+bool PostNotice(const std::string &text);
 int MessageBox(const std::string &text, const std::string &caption, int buttons, int icon);
 // Yes/No question; true on Yes.
 bool AskYesNo(const std::string &text, const std::string &caption, int icon = miQuestion);
@@ -83,6 +95,7 @@ void ProcessMessages();
 void SleepMs(int ms);
 std::uint64_t TickMs();
 bool TakeEscapePress();
+bool PeekEscapePress();
 
 // Hourglass cursor for the life of the object.
 class TBusyCursor {

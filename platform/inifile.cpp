@@ -44,6 +44,10 @@ std::string OneLine(const std::string &s) {
   return r;
 }
 
+// Names are looked up by this form of them: a line break in a name counts as
+// a blank, as it is written, whether the name comes from the file or a caller.
+std::string NameKey(const std::string &s) { return Lower(Trim(OneLine(s))); }
+
 void Classify(TLine &l, bool inSection) {
   l.kind = lkOther;
   const std::string t = Trim(l.raw);
@@ -52,16 +56,16 @@ void Classify(TLine &l, bool inSection) {
     const std::size_t close = t.find(']');
     if (close == std::string::npos) return;
     l.kind = lkSection;
-    l.name = Trim(t.substr(1, close - 1));
-    l.lower = Lower(l.name);
+    l.name = Trim(OneLine(t.substr(1, close - 1)));
+    l.lower = NameKey(l.name);
     return;
   }
   if (!inSection) return;
   const std::size_t eq = t.find('=');
   if (eq == std::string::npos) return;
   l.kind = lkKey;
-  l.name = Trim(t.substr(0, eq));
-  l.lower = Lower(l.name);
+  l.name = Trim(OneLine(t.substr(0, eq)));
+  l.lower = NameKey(l.name);
   l.value = Trim(t.substr(eq + 1));
   // As the profile functions read it: one pair of quotes around the value
   // is taken away.
@@ -168,7 +172,7 @@ struct TIniFile::Impl {
 
   // Index of the first key line of a section, or npos.
   std::size_t FindKey(const std::string &section, const std::string &key) const {
-    const std::string lsec = Lower(Trim(section)), lkey = Lower(Trim(key));
+    const std::string lsec = NameKey(section), lkey = NameKey(key);
     std::size_t found = std::string::npos;
     ForEachSection(lsec, [&](std::size_t b, std::size_t e) {
       for (std::size_t k = b + 1; k < e && found == std::string::npos; ++k)
@@ -295,7 +299,7 @@ std::vector<std::string> TIniFile::ReadSection(const std::string &section) const
   d->Sync();
   std::vector<std::string> keys;
   std::map<std::string, bool> seen;
-  d->ForEachSection(Lower(Trim(section)), [&](std::size_t b, std::size_t e) {
+  d->ForEachSection(NameKey(section), [&](std::size_t b, std::size_t e) {
     for (std::size_t k = b + 1; k < e; ++k) {
       const TLine &l = d->lines[k];
       if (l.kind == lkKey && seen.emplace(l.lower, true).second) keys.push_back(l.name);
@@ -307,7 +311,7 @@ std::vector<std::string> TIniFile::ReadSection(const std::string &section) const
 bool TIniFile::EraseSection(const std::string &section) {
   d->Sync();
   auto &lines = d->lines;
-  const std::string lsec = Lower(Trim(section));
+  const std::string lsec = NameKey(section);
   bool any = false;
   for (std::size_t i = 0; i < lines.size();) {
     if (lines[i].kind != lkSection || lines[i].lower != lsec) {
@@ -328,9 +332,9 @@ bool TIniFile::EraseSection(const std::string &section) {
 bool TIniFile::DeleteKey(const std::string &section, const std::string &key) {
   d->Sync();
   auto &lines = d->lines;
-  const std::string lkey = Lower(Trim(key));
+  const std::string lkey = NameKey(key);
   std::vector<std::size_t> doomed;
-  d->ForEachSection(Lower(Trim(section)), [&](std::size_t b, std::size_t e) {
+  d->ForEachSection(NameKey(section), [&](std::size_t b, std::size_t e) {
     for (std::size_t k = b + 1; k < e; ++k)
       if (lines[k].kind == lkKey && lines[k].lower == lkey) doomed.push_back(k);
   });

@@ -28,20 +28,30 @@ public:
   void WriteUchar(std::uint16_t port, std::uint8_t value) override { outb(value, port); }
   void WriteUshort(std::uint16_t port, std::uint16_t value) override { outw(value, port); }
 };
-TDirectPortBus g_direct;
+TPortBus *Direct() {
+  static TDirectPortBus bus;
+  return &bus;
+}
 #endif
 
+// Plain values only (constant initialisation): the reader module asks for the
+// ports while the program's statics are still being built.
 bool g_loaded = false;
 bool g_granted = false;
 bool g_reported = false;
 bool g_allowed = true;
-std::string g_reason;
 TPortBus *g_test = nullptr;
+
+// Why the ports were refused; built on first use.
+std::string &Reason() {
+  static std::string reason;
+  return reason;
+}
 
 TPortBus *Bus() {
   if (g_test) return g_test;
 #if ORBISK_HAVE_PORT_IO
-  if (g_granted) return &g_direct;
+  if (g_granted) return Direct();
 #endif
   return nullptr;
 }
@@ -50,14 +60,14 @@ bool Grant(bool on) {
 #if ORBISK_HAVE_PORT_IO
   const int v = on ? 1 : 0;
   if (ioperm(kCounterCardPort, 2, v) != 0 || ioperm(kVAQCardBase, kVAQCardSpan, v) != 0) {
-    g_reason = std::strerror(errno);
+    Reason() = std::strerror(errno);
     if (on) ioperm(kCounterCardPort, 2, 0);
     return false;
   }
   return true;
 #else
   (void)on;
-  g_reason = "no I/O ports on this platform";
+  Reason() = "no I/O ports on this platform";
   return false;
 #endif
 }
@@ -71,7 +81,7 @@ int IOPortLoad() {
     g_granted = Grant(true);
   } else {
     g_granted = false;
-    g_reason = "direct port access is turned off";
+    Reason() = "direct port access is turned off";
   }
   return g_granted || g_test ? 1 : 0;
 }
@@ -92,7 +102,7 @@ bool IOPortCheckAccess() {
     std::string text = LoadStr(9861);
     if (text.empty())
       text = "No permission to use the I/O ports of the counter and foot-switch cards.";
-    if (!g_reason.empty()) text += "\n(" + g_reason + ")";
+    if (!Reason().empty()) text += "\n(" + Reason() + ")";
     ShowErrorBox(text, "Hardware Error");
   }
   return false;

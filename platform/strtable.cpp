@@ -73,7 +73,11 @@ std::string LoadStr(int id) {
   return it == table.end() ? std::string() : it->second;
 }
 
-std::string LoadStrArgs(int id, const std::vector<std::string> &args) {
+tagLanguage GetLanguage() { return static_cast<tagLanguage>(g_language.load()); }
+
+void SetLanguage(tagLanguage lang) { g_language.store(lang); }
+
+std::string LoadMessage(int id, const std::vector<std::string> &args) {
   const std::string text = LoadStr(id);
   std::string out;
   std::size_t next = 0;
@@ -87,7 +91,3 @@ std::string LoadStrArgs(int id, const std::vector<std::string> &args) {
   }
   return out;
 }
-
-tagLanguage GetLanguage() { return static_cast<tagLanguage>(g_language.load()); }
-
-void SetLanguage(tagLanguage lang) { g_language.store(lang); }

@@ -10,8 +10,8 @@ enum tagLanguage { lgChinese, lgEnglish };
 
 std::string LoadStr(int id);
 // The text of an id with its "%s" and "%d" marks replaced by the arguments in
-// order (the texts are never used as printf formats).
-std::string LoadStrArgs(int id, const std::vector<std::string> &args);
+// order; the text is never used as a printf format.
+std::string LoadMessage(int id, const std::vector<std::string> &args);
 tagLanguage GetLanguage();
 void SetLanguage(tagLanguage lang);
 

@@ -5,11 +5,11 @@ orbisk_install_deps() {
   local pkgs=(
     cmake ninja-build g++ pkg-config
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev qt6-serialport-dev libqt6opengl6-dev libqt6svg6 qt6-l10n-tools
+    qt6-base-dev qt6-serialport-dev libqt6opengl6-dev libqt6svg6 qt6-l10n-tools qt6-multimedia-dev
     libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-    libjpeg62-turbo-dev libxlsxwriter-dev libzip-dev
-    xvfb xauth fonts-noto-cjk imagemagick
-    python3 python3-ezdxf
+    libjpeg62-turbo-dev libxlsxwriter-dev libzip-dev libhwy-dev libsodium-dev
+    xvfb xauth fonts-noto-cjk imagemagick poppler-utils
+    python3 python3-ezdxf python3-openpyxl python3-docx
   )
   local missing=()
   for p in "${pkgs[@]}"; do

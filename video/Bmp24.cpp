@@ -5,6 +5,7 @@
 
 #include "platform/binstream.h"
 #include "video/Img.h"
+#include "video/PixelKernels.h"
 #include "video/RunLength.h"
 #include "video/SpreadFilter.h"
 
@@ -20,47 +21,16 @@ int TBmp24::KeepLargestObject() {
 
 namespace {
 
-// Colour spread by brightness. A centre's key is its brightness with its
-// place in scan order below it, ordered so that of equally bright centres
-// the first wins; the pixel itself takes the winner only when the winner is
-// strictly brighter (dilate) or darker (erode).
-void SpreadColour(TBmp24 &pic, int k, bool dilate) {
-  const int w = pic.GetWidth(), h = pic.GetHeight();
-  if (pic.IsEmpty() || k <= 0 || 2 * k >= w || 2 * k >= h) return;
-  const long long n = static_cast<long long>(w) * h;
-  std::vector<long long> key(static_cast<std::size_t>(n));
-  std::vector<TRGBPixel> colour(key.size());
-  TRGBPixel *const *rows = pic.Rows();
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const long long i = static_cast<long long>(y) * w + x;
-      colour[static_cast<std::size_t>(i)] = rows[y][x];
-      const long long b = RGBBrightness(rows[y][x]);
-      key[static_cast<std::size_t>(i)] = (b << 32) | (dilate ? 0xFFFFFFFFLL - i : i);
-    }
-  const std::vector<long long> best =
-      dilate ? SpreadBest(w, h, k, key, [](long long a, long long b) { return a > b ? a : b; }, -1LL)
-             : SpreadBest(w, h, k, key, [](long long a, long long b) { return a < b ? a : b; }, -1LL);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const long long c = best[static_cast<std::size_t>(static_cast<long long>(y) * w + x)];
-      if (c < 0) continue;
-      const long long low = c & 0xFFFFFFFFLL;
-      const long long i = dilate ? 0xFFFFFFFFLL - low : low;
-      const TRGBPixel &win = colour[static_cast<std::size_t>(i)];
-      const int bw = RGBBrightness(win), bp = RGBBrightness(rows[y][x]);
-      if (dilate ? bw > bp : bw < bp) rows[y][x] = win;
-    }
-}
+std::uint8_t *Bytes(TRGBPixel *p) { return reinterpret_cast<std::uint8_t *>(p); }
 
 }  // namespace
 
 void TBmp24::Dilate(int k) {
-  SpreadColour(*this, k, true);
+  if (!IsEmpty()) SpreadColourRows(Rows(), width_, GetHeight(), k, true);
 }
 
 void TBmp24::Erode(int k) {
-  SpreadColour(*this, k, false);
+  if (!IsEmpty()) SpreadColourRows(Rows(), width_, GetHeight(), k, false);
 }
 
 TRGBPixel TBmp24::GetPixelRGB(int x, int y) const { return Rows()[y][x]; }
@@ -69,9 +39,7 @@ void TBmp24::SetPixelRGB(int x, int y, TRGBPixel color) { Rows()[y][x] = color; 
 
 void TBmp24::Invert() {
   if (IsEmpty()) return;
-  TRGBPixel *const *rows = Rows();
-  for (int y = 0; y < GetHeight(); ++y)
-    for (int x = 0; x < width_; ++x) rows[y][x].Invert();
+  ForEachSpan([](TRGBPixel *p, std::size_t n) { pixk::InvertBytes(Bytes(p), 3 * n); });
 }
 
 std::unique_ptr<TImgPic> TBmp24::Crop(int x, int y, int w, int h) {
@@ -197,19 +165,28 @@ TImg TBmp24::ToImg() const {
   if (out.IsEmpty()) return out;
   TRGBPixel *const *s = Rows();
   unsigned char *const *d = out.Rows();
-  for (int y = 0; y < GetHeight(); ++y)
-    for (int x = 0; x < width_; ++x) d[y][x] = s[y][x].Gray();
+  const int h = GetHeight();
+  for (int y = 0; y < h; ++y) pixk::BgrToGrey(Bytes(s[y]), d[y], static_cast<std::size_t>(width_));
   return out;
 }
 
 TBmp24 &TBmp24::FromImg(const TImg &grey) {
-  const TImg src(grey);  // grey may be a picture this one owns
-  CreateWithHead(src.GetWidth(), src.GetHeight(), -1);
+  const int gw = grey.GetWidth(), gh = grey.GetHeight();
+  if (IsEmpty() || gw != width_ || gh != GetHeight() || !head_.HasBlock()) {
+    CreateWithHead(gw, gh, -1);
+  } else {
+    // Same size: the block is kept, its padding set as a new one has it.
+    head_.Set(gw, -gh, 24);
+    TRGBPixel *const *d = Rows();
+    const std::size_t pad = static_cast<std::size_t>(GetCols() - gw) * 3;
+    if (pad > 0)
+      for (int y = 0; y < gh; ++y) std::memset(Bytes(d[y] + gw), 0xFF, pad);
+  }
   if (IsEmpty()) return *this;
-  unsigned char *const *s = src.Rows();
+  unsigned char *const *s = grey.Rows();
   TRGBPixel *const *d = Rows();
-  for (int y = 0; y < GetHeight(); ++y)
-    for (int x = 0; x < width_; ++x) d[y][x] = TRGBPixel::FromGray(s[y][x]);
+  const int h = GetHeight();
+  for (int y = 0; y < h; ++y) pixk::GreyToBgr(s[y], Bytes(d[y]), static_cast<std::size_t>(width_));
   return *this;
 }
 

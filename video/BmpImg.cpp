@@ -1,5 +1,7 @@
 #include "video/BmpImg.h"
 
+#include "video/PixelKernels.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -222,12 +224,14 @@ template <class T>
 void TBmpImg<T>::Threshold(int level, TRGBPixel low, TRGBPixel high) {
   if (IsEmpty()) return;
   const T lo = Traits::FromRGB(low), hi = Traits::FromRGB(high);
-  T *const *rows = Rows();
-  const int h = GetHeight();
-  for (int y = 0; y < h; ++y) {
-    T *r = rows[y];
-    for (int x = 0; x < width_; ++x) r[x] = Traits::Value(r[x]) < level ? lo : hi;
-  }
+  ForEachSpan([&](T *p, std::size_t n) {
+    if constexpr (Traits::kBits == 8) {
+      pixk::ThresholdBytes(p, n, level, lo, hi);
+    } else {
+      const std::uint8_t l[3] = {lo.blue, lo.green, lo.red}, u[3] = {hi.blue, hi.green, hi.red};
+      pixk::ThresholdBgr(reinterpret_cast<std::uint8_t *>(p), n, level, l, u);
+    }
+  });
 }
 
 template <class T>

@@ -87,6 +87,20 @@ public:
   bool IsEmpty() const { return width_ <= 0 || this->GetRows() <= 0; }
   // The row table in display order (null for an empty picture).
   T *const *Rows() const;
+  // Calls f(first, count) over the pixels in memory order, for operations on
+  // each pixel alone: once over the block when rows have no padding, else
+  // row by row (the padding is never touched).
+  template <class F>
+  void ForEachSpan(F f) const {
+    if (IsEmpty()) return;
+    const std::size_t w = static_cast<std::size_t>(width_);
+    if (width_ == this->GetCols()) {
+      f(this->MakeRows(0), w * static_cast<std::size_t>(this->GetRows()));
+      return;
+    }
+    T *const *rows = Rows();
+    for (int y = 0; y < this->GetRows(); ++y) f(rows[y], w);
+  }
   TBmpHead &Header() { return head_; }
   const TBmpHead &Header() const { return head_; }
 

@@ -2,12 +2,15 @@
 
 #include "platform/numtext.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/host.h"
@@ -52,6 +55,29 @@ struct TReportStream : std::ostringstream {
 
 bool ReadLine(std::FILE *f, char *buf, int size) {
   if (!std::fgets(buf, size, f)) return false;
+  return true;
+}
+
+// The comma-separated numbers at the start of a line: a whole number, then
+// `count` numbers with or without a fraction. Every field must be a number in
+// range; fields after them are ignored, as the earlier files may carry some.
+bool ReadFields(const char *line, int &whole, double *values, int count) {
+  std::string text(line);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  std::vector<std::string> fields;
+  std::size_t from = 0;
+  while (static_cast<int>(fields.size()) <= count) {
+    const std::size_t comma = text.find(',', from);
+    fields.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  if (static_cast<int>(fields.size()) < count + 1) return false;
+  const std::string &w = fields[0];
+  if (w.find_first_not_of("+-0123456789 \t") != std::string::npos || !TryStrToInt(w, whole))
+    return false;
+  for (int k = 0; k < count; ++k)
+    if (!TryStrToFloat(fields[k + 1], values[k])) return false;
   return true;
 }
 
@@ -333,13 +359,15 @@ TMatrix TFunTable::ReadFunction(const char *fileName, TPoint3D &origin, TPoint3D
   if (!f) return TMatrix();
   char line[250];
   int n = 0;
+  double head[6];
   float v[6];
   TMatrix coef;
-  bool ok = ReadLine(f, line, sizeof line) &&
-            Scan(line, "%d,%f,%f,%f,%f,%f,%f", &n, &v[0], &v[1], &v[2], &v[3], &v[4],
-                        &v[5]) == 7 &&
-            n >= 1 && n <= kBasisCount;
-  for (int c = 0; ok && c < 6; ++c) ok = std::isfinite(v[c]);
+  bool ok = ReadLine(f, line, sizeof line) && ReadFields(line, n, head, 6) && n >= 1 &&
+            n <= kBasisCount;
+  for (int c = 0; ok && c < 6; ++c) {
+    ok = std::fabs(head[c]) <= FLT_MAX;
+    if (ok) v[c] = static_cast<float>(head[c]);
+  }
   ok = ok && v[3] != 0 && v[4] != 0;  // the point coordinates are divided by these
   if (ok) {
     coef = TMatrix(n, 1);
@@ -347,7 +375,7 @@ TMatrix TFunTable::ReadFunction(const char *fileName, TPoint3D &origin, TPoint3D
     for (int i = 0; ok && i < n; ++i) {
       int k = -1;
       double c = 0;
-      ok = ReadLine(f, line, sizeof line) && Scan(line, "%d,%lf", &k, &c) == 2 && k >= 0 &&
+      ok = ReadLine(f, line, sizeof line) && ReadFields(line, k, &c, 1) && k >= 0 &&
            k < n && std::isfinite(c);
       if (ok) coef[k][0] = c;
     }

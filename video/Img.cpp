@@ -9,6 +9,7 @@
 #include "platform/binstream.h"
 #include "platform/files.h"
 #include "video/Bmp24.h"
+#include "video/PixelKernels.h"
 #include "video/RunLength.h"
 #include "video/SpreadFilter.h"
 
@@ -43,35 +44,12 @@ int TImg::KeepLargestObject() {
   return 1;
 }
 
-namespace {
-
-// Grey spread: the centres' maximum (dilate) or minimum (erode) over the
-// square, where it beats the pixel's own value.
-template <class Pick>
-void SpreadGrey(TImg &img, int k, Pick pick) {
-  const int w = img.GetWidth(), h = img.GetHeight();
-  if (img.IsEmpty() || k <= 0 || 2 * k >= w || 2 * k >= h) return;
-  std::vector<unsigned char> key(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  unsigned char *const *rows = img.Rows();
-  for (int y = 0; y < h; ++y) std::memcpy(key.data() + static_cast<std::size_t>(y) * w, rows[y], static_cast<std::size_t>(w));
-  // A pixel no centre reaches keeps its value: "none" never wins the pick.
-  const unsigned char none = pick(0, 255) == 0 ? 255 : 0;
-  const std::vector<unsigned char> best = SpreadBest(w, h, k, key, pick, none);
-  for (int y = 0; y < h; ++y) {
-    unsigned char *r = rows[y];
-    const unsigned char *b = best.data() + static_cast<std::size_t>(y) * w;
-    for (int x = 0; x < w; ++x) r[x] = pick(r[x], b[x]);
-  }
-}
-
-}  // namespace
-
 void TImg::Dilate(int k) {
-  SpreadGrey(*this, k, [](unsigned char a, unsigned char b) { return a > b ? a : b; });
+  if (!IsEmpty()) SpreadGreyRows(Rows(), width_, GetHeight(), k, true);
 }
 
 void TImg::Erode(int k) {
-  SpreadGrey(*this, k, [](unsigned char a, unsigned char b) { return a < b ? a : b; });
+  if (!IsEmpty()) SpreadGreyRows(Rows(), width_, GetHeight(), k, false);
 }
 
 TRGBPixel TImg::GetPixelRGB(int x, int y) const { return TRGBPixel::FromGray(Rows()[y][x]); }
@@ -80,9 +58,7 @@ void TImg::SetPixelRGB(int x, int y, TRGBPixel color) { Rows()[y][x] = color.Gra
 
 void TImg::Invert() {
   if (IsEmpty()) return;
-  unsigned char *const *rows = Rows();
-  for (int y = 0; y < GetHeight(); ++y)
-    for (int x = 0; x < width_; ++x) rows[y][x] = static_cast<unsigned char>(255 - rows[y][x]);
+  ForEachSpan([](unsigned char *p, std::size_t n) { pixk::InvertBytes(p, n); });
 }
 
 void TImg::GainOffset(double gain, int offset) {
@@ -92,9 +68,9 @@ void TImg::GainOffset(double gain, int offset) {
     const double d = v * gain + offset;
     table[v] = d > 255 ? 255 : d < 0 ? 0 : static_cast<unsigned char>(static_cast<int>(d));
   }
-  unsigned char *const *rows = Rows();
-  for (int y = 0; y < GetHeight(); ++y)
-    for (int x = 0; x < width_; ++x) rows[y][x] = table[rows[y][x]];
+  ForEachSpan([&](unsigned char *p, std::size_t n) {
+    if (!pixk::GainBytes(p, n, gain, offset, table)) pixk::LookupBytes(p, n, table);
+  });
 }
 
 std::unique_ptr<TImgPic> TImg::Crop(int x, int y, int w, int h) {
@@ -199,9 +175,7 @@ bool TImg::BinarizeToBmp24(int level, TBmp24 *out, int border) {
 
 void TImg::Binarize(int level) {
   if (IsEmpty()) return;
-  unsigned char *const *rows = Rows();
-  for (int y = 0; y < GetHeight(); ++y)
-    for (int x = 0; x < width_; ++x) rows[y][x] = rows[y][x] < level ? 0 : 255;
+  ForEachSpan([&](unsigned char *p, std::size_t n) { pixk::ThresholdBytes(p, n, level, 0, 255); });
 }
 
 TImg TImg::Average(const TImg &a, const TImg &b) {
@@ -211,9 +185,9 @@ TImg TImg::Average(const TImg &a, const TImg &b) {
   unsigned char *const *ra = a.Rows();
   unsigned char *const *rb = b.Rows();
   unsigned char *const *rr = r.Rows();
-  for (int y = 0; y < a.GetHeight(); ++y)
-    for (int x = 0; x < a.GetWidth(); ++x)
-      rr[y][x] = static_cast<unsigned char>((ra[y][x] + rb[y][x]) / 2);
+  const std::size_t w = static_cast<std::size_t>(a.GetWidth());
+  const int h = a.GetHeight();
+  for (int y = 0; y < h; ++y) pixk::AverageBytes(ra[y], rb[y], rr[y], w);
   return r;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/Progress.h"
 #include "platform/binstream.h"
 #include "platform/files.h"
+#include "platform/strtable.h"
 #include "video/GridLines.h"
 #include "video/Img.h"
 
@@ -89,6 +90,10 @@ std::unique_ptr<TImgTab> ReadRecord(std::istream &in) {
   tab->NominalOriginY = oy;
   return tab;
 }
+
+// File messages: those the measurement file shares, and the tables' own.
+constexpr int kCannotRead = 9731, kCannotCreate = 9736, kNotWritten = 9737;
+constexpr int kNoSuchFile = 9880, kNotATableFile = 9881;
 
 struct TSetHeader {
   short threshold = 100;
@@ -353,9 +358,9 @@ bool TImgTabs::CountTable(TDibImage *display, bool invert) {
   return true;
 }
 
-TRGBPixel TImgTabs::SamplePixel(float x, float y) {
+bool TImgTabs::LocateSample(float x, float y, int &table, int &px, int &py) {
   const int n = GetCount();
-  if (n == 0) return kBlackPixel;
+  if (n == 0) return false;
   if (lastSample >= n || lastSample < 0) lastSample = 0;
   for (int k = 0; k < n; ++k) {
     const int i = (lastSample + k) % n;
@@ -365,14 +370,75 @@ TRGBPixel TImgTabs::SamplePixel(float x, float y) {
     float u = 0, v = 0;
     if (!t->Map.Map(x, y, u, v)) continue;
     if (!t->Picture) continue;
+    // The nearest pixel: u + 0.5 and v + 0.5 truncated toward zero, so a
+    // point less than half a pixel before the first column or row samples
+    // it. Also refuses results that are not finite.
     const double fx = static_cast<double>(u) + 0.5, fy = static_cast<double>(v) + 0.5;
-    // Also refuses results that are not finite.
-    if (!(fx >= 0 && fy >= 0 && fx < t->Picture->GetWidth() && fy < t->Picture->GetHeight()))
-      continue;
+    if (!(fx > -1 && fy > -1 && fx < t->Picture->GetWidth() && fy < t->Picture->GetHeight())) continue;
     lastSample = i;
-    return t->Picture->GetPixelRGB(static_cast<int>(fx), static_cast<int>(fy));
+    table = i;
+    px = static_cast<int>(fx);
+    py = static_cast<int>(fy);
+    return true;
   }
-  return kBlackPixel;
+  return false;
+}
+
+TRGBPixel TImgTabs::SamplePixel(float x, float y) {
+  int t = 0, px = 0, py = 0;
+  if (!LocateSample(x, y, t, px, py)) return kBlackPixel;
+  return (*At(t))->Picture->GetPixelRGB(px, py);
+}
+
+namespace {
+
+void PushBits(std::vector<std::uint64_t> &key, double v) {
+  std::uint64_t b;
+  std::memcpy(&b, &v, sizeof b);
+  key.push_back(b);
+}
+
+void PushMatrix(std::vector<std::uint64_t> &key, const TMatrix &m) {
+  key.push_back(static_cast<std::uint64_t>(m.GetRows()) << 32 | static_cast<std::uint32_t>(m.GetCols()));
+  for (int r = 0; r < m.GetRows(); ++r)
+    for (int c = 0; c < m.GetCols(); ++c) PushBits(key, m[r][c]);
+}
+
+void PushPoint(std::vector<std::uint64_t> &key, const TPoint3D &p) {
+  PushBits(key, p.x), PushBits(key, p.y), PushBits(key, p.z);
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> TImgTabs::SampleKey(float x0, float y0, float size, int w, int h) {
+  std::vector<std::uint64_t> key;
+  const int n = GetCount();
+  if (n >= 0xFF) return key;
+  PushBits(key, x0), PushBits(key, y0), PushBits(key, size);
+  key.push_back(static_cast<std::uint64_t>(w) << 32 | static_cast<std::uint32_t>(h));
+  key.push_back(Unit);
+  key.push_back(static_cast<std::uint64_t>(lastSample >= n || lastSample < 0 ? 0 : lastSample));
+  key.push_back(static_cast<std::uint64_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const TImgTab *t = *At(i);
+    key.push_back(reinterpret_cast<std::uintptr_t>(t));
+    if (!t) continue;
+    const TImgPic *pic = t->Picture.get();
+    key.push_back(reinterpret_cast<std::uintptr_t>(pic));
+    if (pic) {
+      if (pic->GetWidth() > 0xFFFF || pic->GetHeight() > 0xFFFF) return {};
+      key.push_back(static_cast<std::uint64_t>(pic->GetWidth()) << 32 | static_cast<std::uint32_t>(pic->GetHeight()));
+    }
+    const TFunTable &m = t->Map;
+    key.push_back(m.IsValid() ? 1 : 0);
+    const mTRect &r = m.GetRange();
+    PushBits(key, r.left), PushBits(key, r.top), PushBits(key, r.right), PushBits(key, r.bottom);
+    PushPoint(key, m.GetOriginR()), PushPoint(key, m.GetScaleR());
+    PushPoint(key, m.GetOriginZ()), PushPoint(key, m.GetScaleZ());
+    PushMatrix(key, m.GetCoefR());
+    PushMatrix(key, m.GetCoefZ());
+  }
+  return key;
 }
 
 std::unique_ptr<TBmp24> TImgTabs::RenderWorld(float x0, float y0, float size, int w, int h,
@@ -381,14 +447,66 @@ std::unique_ptr<TBmp24> TImgTabs::RenderWorld(float x0, float y0, float size, in
   auto pic = std::make_unique<TBmp24>(w, h, -1);
   if (pic->IsEmpty()) return nullptr;
   TRGBPixel *const *rows = pic->Rows();
-  for (int j = 0; j < h; ++j) {
-    TRGBPixel *row = rows[h - 1 - j];
-    if (!withPicture) {
-      std::memset(static_cast<void *>(row), Background, static_cast<std::size_t>(w) * 3);
-      continue;
+  if (!withPicture) {
+    for (int j = 0; j < h; ++j) std::memset(static_cast<void *>(rows[j]), Background, static_cast<std::size_t>(w) * 3);
+    return pic;
+  }
+  std::vector<std::uint64_t> key = SampleKey(x0, y0, size, w, h);
+  if (key.empty()) {  // sampled point by point
+    for (int j = 0; j < h; ++j) {
+      TRGBPixel *row = rows[h - 1 - j];
+      const float wy = y0 + static_cast<float>(j) * size;
+      for (int i = 0; i < w; ++i) row[i] = SamplePixel(x0 + static_cast<float>(i) * size, wy);
     }
-    const float wy = y0 + static_cast<float>(j) * size;
-    for (int i = 0; i < w; ++i) row[i] = SamplePixel(x0 + static_cast<float>(i) * size, wy);
+    return pic;
+  }
+  TSampleMap &map = sampleMap_;
+  const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+  if (map.key != key) {
+    map.key.clear();
+    map.table.assign(count, 0xFF);
+    map.at.assign(count, 0);
+    std::size_t k = 0;
+    for (int j = 0; j < h; ++j) {
+      const float wy = y0 + static_cast<float>(j) * size;
+      for (int i = 0; i < w; ++i, ++k) {
+        int t = 0, px = 0, py = 0;
+        if (!LocateSample(x0 + static_cast<float>(i) * size, wy, t, px, py)) continue;
+        map.table[k] = static_cast<std::uint8_t>(t);
+        map.at[k] = static_cast<std::uint32_t>(py) << 16 | static_cast<std::uint32_t>(px);
+      }
+    }
+    map.lastSample = lastSample;
+    map.key = std::move(key);
+  }
+  lastSample = map.lastSample;
+  // The pictures' rows, by table.
+  const int n = GetCount();
+  std::vector<TRGBPixel *const *> colour(static_cast<std::size_t>(n), nullptr);
+  std::vector<unsigned char *const *> grey(static_cast<std::size_t>(n), nullptr);
+  for (int i = 0; i < n; ++i) {
+    TImgPic *p = (*At(i)) ? (*At(i))->Picture.get() : nullptr;
+    if (auto *c = dynamic_cast<TBmp24 *>(p); c && !c->IsEmpty()) colour[static_cast<std::size_t>(i)] = c->Rows();
+    if (auto *g = dynamic_cast<TImg *>(p); g && !g->IsEmpty()) grey[static_cast<std::size_t>(i)] = g->Rows();
+  }
+  std::size_t k = 0;
+  for (int j = 0; j < h; ++j) {
+    TRGBPixel *__restrict row = rows[h - 1 - j];
+    for (int i = 0; i < w; ++i, ++k) {
+      const std::uint8_t t = map.table[k];
+      if (t == 0xFF) {
+        row[i] = kBlackPixel;
+        continue;
+      }
+      const std::uint32_t a = map.at[k];
+      const int px = static_cast<int>(a & 0xFFFF), py = static_cast<int>(a >> 16);
+      if (TRGBPixel *const *c = colour[t])
+        row[i] = c[py][px];
+      else if (unsigned char *const *g = grey[t])
+        row[i] = TRGBPixel::FromGray(g[py][px]);
+      else
+        row[i] = (*At(t))->Picture->GetPixelRGB(px, py);
+    }
   }
   return pic;
 }
@@ -488,14 +606,14 @@ bool TImgTabs::SaveFile(const std::string &fileName) {
   lastError.clear();
   TSafeFileWriter file(fileName, true);
   if (!file.IsOpen()) {
-    lastError = "Cannot create " + fileName;
+    lastError = LoadMessage(kCannotCreate, {fileName});
     return false;
   }
   WriteStream(file.stream(), *this);
   TBinWriter w(file.stream());
   w.I16(Unit);
   if (!file.stream() || !file.Commit()) {
-    lastError = "Cannot write " + fileName;
+    lastError = LoadMessage(kNotWritten, {fileName});
     return false;
   }
   return true;
@@ -504,12 +622,12 @@ bool TImgTabs::SaveFile(const std::string &fileName) {
 bool TImgTabs::LoadFile(const std::string &fileName) {
   lastError.clear();
   if (!FileExists(fileName)) {
-    lastError = "No such file: " + fileName;
+    lastError = LoadMessage(kNoSuchFile, {fileName});
     return false;
   }
   std::string bytes;
   if (!ReadFileBytes(fileName, bytes)) {
-    lastError = "Cannot read " + fileName;
+    lastError = LoadMessage(kCannotRead, {fileName});
     return false;
   }
   std::istringstream in(bytes, std::ios::binary);
@@ -523,7 +641,7 @@ bool TImgTabs::LoadFile(const std::string &fileName) {
     ok = r.ok() && r.AtEnd();
   }
   if (!ok) {
-    lastError = "Not a calibration-table file, or damaged: " + fileName;
+    lastError = LoadMessage(kNotATableFile, {fileName});
     return false;
   }
   Flush();

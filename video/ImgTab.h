@@ -22,6 +22,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "foundation/MapArr.h"
 #include "foundation/Unit.h"
@@ -147,6 +148,24 @@ public:
 private:
   void ReleaseAll();  // empties the array without destroying the tables
 
+  // The table answering for a world point and the pixel it samples there
+  // (false: none); the search of SamplePixel, which it follows.
+  bool LocateSample(float x, float y, int &table, int &px, int &py);
+  // The key of what decides where the pixels of a window sample: the window,
+  // the unit, the table asked first, and each table's map and picture size.
+  // Empty when the window cannot be kept as a map.
+  std::vector<std::uint64_t> SampleKey(float x0, float y0, float size, int w, int h);
+
   int lastSample = 0;  // the table that answered the last SamplePixel
   std::string lastError;
+  // Where each pixel of the last window rendered samples, rebuilt when its
+  // key changes: table (0xFF none) and pixel (y << 16 | x), row by row in the
+  // order sampled, and the table that answered last.
+  struct TSampleMap {
+    std::vector<std::uint64_t> key;
+    std::vector<std::uint8_t> table;
+    std::vector<std::uint32_t> at;
+    int lastSample = 0;
+  };
+  TSampleMap sampleMap_;
 };

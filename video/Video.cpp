@@ -6,6 +6,11 @@
 #include "video/Videoproc.h"
 
 TVideoWindow::~TVideoWindow() = default;
+void TVideoWindow::MoveResize(int, int, int, int) {}
+bool TVideoWindow::IsMinimized() { return false; }
+void TVideoWindow::UpdateNow() {}
+void TVideoWindow::SetKeyVideo(TColor, const TBitmapView *) {}
+std::unique_ptr<TCanvas> TVideoWindow::MemoryCanvas(int, int) { return nullptr; }
 
 TVideo::TVideo(TVideoWindow *window, const char *name) : Window(window) {
   if (name) {
@@ -224,10 +229,29 @@ void TBmpVideo::FreeFrameBuffer() {
 }
 
 bool CopyFrameView(const TBitmapView &f, TRgbPixels &out) {
-  if (!f.bits) return false;
+  if (!f.bits || f.width <= 0 || f.height <= 0) return false;
+  const int bpp = f.bytesPerPixel;
+  if (bpp != 1 && bpp != 3 && bpp != 4) return false;
   out.Resize(f.width, f.height);
-  for (int y = 0; y < f.height; ++y)
-    std::memcpy(out.bits.data() + static_cast<std::size_t>(y) * out.stride,
-                f.bits + static_cast<std::size_t>(y) * f.stride, static_cast<std::size_t>(f.width) * 3);
+  for (int y = 0; y < f.height; ++y) {
+    const std::uint8_t *src = f.bits + static_cast<std::size_t>(y) * f.stride;
+    std::uint8_t *dst = out.bits.data() + static_cast<std::size_t>(y) * out.stride;
+    if (bpp == 3) {
+      std::memcpy(dst, src, static_cast<std::size_t>(f.width) * 3);
+      continue;
+    }
+    for (int x = 0; x < f.width; ++x, dst += 3) {
+      if (bpp == 4) {
+        std::memcpy(dst, src + static_cast<std::size_t>(x) * 4, 3);
+      } else if (f.palette) {
+        const TColor c = f.palette[src[x]];
+        dst[0] = static_cast<std::uint8_t>(ColorBlue(c));
+        dst[1] = static_cast<std::uint8_t>(ColorGreen(c));
+        dst[2] = static_cast<std::uint8_t>(ColorRed(c));
+      } else {
+        dst[0] = dst[1] = dst[2] = src[x];
+      }
+    }
+  }
   return true;
 }

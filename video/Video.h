@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,18 @@ public:
   virtual mTPoint ClientToScreen(mTPoint p) = 0;
   virtual TCanvas *BeginPaint() = 0;
   virtual void EndPaint() = 0;
+  // Moves the window to (x, y) of its parent with a client area of width x
+  // height, without repainting.
+  virtual void MoveResize(int x, int y, int width, int height);
+  virtual bool IsMinimized();
+  // Shows at once what was painted (the platform's UpdateWindow).
+  virtual void UpdateNow();
+  // Shows frame wherever the picture painted shows the colour key (a board
+  // overlaying its video through the key); null: the picture as painted.
+  virtual void SetKeyVideo(TColor key, const TBitmapView *frame);
+  // An off-screen canvas of width x height with pixels (the memory context),
+  // null when the window offers none.
+  virtual std::unique_ptr<TCanvas> MemoryCanvas(int width, int height);
 };
 
 // One of the four picture controls (value, upper and lower limit).
@@ -132,8 +145,8 @@ public:
   bool RefreshItself = false;
 };
 
-// Copies a 24-bit frame into a still picture; false without a frame (bits
-// null).
+// Copies a frame of 1 (grey or palette), 3 or 4 bytes per pixel into a 24-bit
+// still picture; false without a frame (bits null).
 bool CopyFrameView(const TBitmapView &frame, TRgbPixels &out);
 
 class TBmpVideo : public TVideo {

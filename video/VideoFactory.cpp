@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "video/VideoCap.h"
+#include "video/boards/IV400.h"
+#include "video/boards/PV100Card.h"
+#include "video/boards/PicoloCard.h"
+#include "video/boards/PicoloEZ.h"
 
 namespace {
 TVideoFactory &Installed() {
@@ -14,12 +18,10 @@ TVideoFactory &Installed() {
 TVideo *DefaultVideoDriver(tagCardKind kind, TVideoWindow *window, const std::string &name,
                            int index) {
   switch (kind) {
-    case ckTEKCARD:
-    case ckIV400:
-    case ckPICOLO:
-    case ckPICOLOEZ:
-      // The board drivers take these kinds once they exist.
-      return new TVideoCap(window, "", index);
+    case ckTEKCARD: return new PV100Card(window);
+    case ckIV400: return new TIV400(window, "");
+    case ckPICOLO: return new TPicoloCard(window);
+    case ckPICOLOEZ: return new TPicoloEZ(window);
     case ckVFW:
     default:
       return new TVideoCap(window, name.c_str(), index);

@@ -13,8 +13,8 @@ using TVideoFactory = std::function<TVideo *(tagCardKind kind, TVideoWindow *win
 // The driver for a kind, made by the installed factory. The caller owns it.
 TVideo *CreateVideoDriver(tagCardKind kind, TVideoWindow *window, const std::string &name,
                           int index);
-// The built-in drivers: the camera driver for ckVFW and any unknown kind. The
-// four grabber boards are not built yet, their kinds get the camera driver.
+// The built-in drivers: the camera driver for ckVFW and any unknown kind, the
+// four grabber boards' drivers for their kinds.
 TVideo *DefaultVideoDriver(tagCardKind kind, TVideoWindow *window, const std::string &name,
                            int index);
 // Installs a factory (empty: the built-in one) and returns the previous.

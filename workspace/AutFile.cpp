@@ -13,13 +13,13 @@
 namespace {
 
 enum tagAutStr {
-  sidCannotRead = 9740,
-  sidNotAutFile = 9741,
-  sidHeaderCut = 9742,
-  sidStepCut = 9743,
-  sidCannotWrite = 9744,
-  sidNoName = 9745,
-  sidTooMany = 9746,
+  sidCannotRead = 9820,
+  sidNotAutFile = 9821,
+  sidHeaderCut = 9822,
+  sidStepCut = 9823,
+  sidCannotWrite = 9824,
+  sidNoName = 9825,
+  sidTooMany = 9826,
 };
 
 constexpr std::size_t kRecordHead = 10;  // four header words and n
@@ -105,7 +105,7 @@ int TAutFile::Open(const char *name) {
   if (given.empty()) return Fail(LoadStr(sidNoName));
   const std::string file = AutFileName(given);
   std::string bytes;
-  if (!ReadFileBytes(file, bytes)) return Fail(LoadStrArgs(sidCannotRead, {file}));
+  if (!ReadFileBytes(file, bytes)) return Fail(LoadMessage(sidCannotRead, {file}));
   TBusyCursor busy;
 
   // With the signature the steps follow the 344-byte header; without it the
@@ -114,11 +114,11 @@ int TAutFile::Open(const char *name) {
   const bool signed_ = SignatureText(bytes) == kFileSignature;
   const std::size_t stepsAt = signed_ ? kSignatureSize + kHeaderBlockSize : kOldHeaderSize;
   if (bytes.size() < stepsAt + 4)
-    return Fail(LoadStrArgs(signed_ ? sidHeaderCut : sidNotAutFile, {file}));
+    return Fail(LoadMessage(signed_ ? sidHeaderCut : sidNotAutFile, {file}));
 
   std::istringstream in(bytes, std::ios::binary);
   TMyFile header = HeaderCopy();
-  if (!header.ReadHeader(in)) return Fail(LoadStrArgs(sidHeaderCut, {file}));
+  if (!header.ReadHeader(in)) return Fail(LoadMessage(sidHeaderCut, {file}));
 
   TBinReader reader(in);
   TPrgCodes steps;
@@ -126,13 +126,13 @@ int TAutFile::Open(const char *name) {
   switch (ReadSteps(steps, reader, failedAt)) {
     case seNone: break;
     case seCount:
-      return Fail(LoadStrArgs(signed_ ? sidHeaderCut : sidNotAutFile, {file}));
+      return Fail(LoadMessage(signed_ ? sidHeaderCut : sidNotAutFile, {file}));
     case seRecord:
-      return Fail(LoadStrArgs(signed_ ? sidStepCut : sidNotAutFile, {file, std::to_string(failedAt)}));
-    case seNoRoom: return Fail(LoadStrArgs(sidTooMany, {file}));
+      return Fail(LoadMessage(signed_ ? sidStepCut : sidNotAutFile, {file, std::to_string(failedAt)}));
+    case seNoRoom: return Fail(LoadMessage(sidTooMany, {file}));
   }
-  if (!signed_ && !reader.AtEnd()) return Fail(LoadStrArgs(sidNotAutFile, {file}));
-  if (!Program.AppendAll(steps)) return Fail(LoadStrArgs(sidTooMany, {file}));
+  if (!signed_ && !reader.AtEnd()) return Fail(LoadMessage(sidNotAutFile, {file}));
+  if (!Program.AppendAll(steps)) return Fail(LoadMessage(sidTooMany, {file}));
 
   TakeHeader(header, file);
   LastError.clear();
@@ -148,7 +148,7 @@ int TAutFile::Save(const char *name) {
   if (given.empty()) return Fail(LoadStr(sidNoName));
   const std::string file = AutFileName(given);
   if (SaveWhole(file, [this](TBinWriter &w) { return WriteProgram(Program, w) == 1; }) != srDone)
-    return Fail(LoadStrArgs(sidCannotWrite, {file}));
+    return Fail(LoadMessage(sidCannotWrite, {file}));
   FileName = file;
   LastError.clear();
   return 1;

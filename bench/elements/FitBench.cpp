@@ -59,8 +59,40 @@ void BM_FitPlane(benchmark::State &state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A plane rising in x and y (z = 0.2 x + 0.1 y + c on a square grid): the
+// low corner of the bounding box lies on it, so the normal equations about
+// that corner are singular and the orthogonal plane answers.
+void BM_FitPlaneRising(benchmark::State &state) {
+  const int n = int(state.range(0));
+  const int side = int(std::sqrt(double(n)));
+  TPoints3D pts(side * side, 0, side * side, 0);
+  for (int j = 0; j < side; ++j)
+    for (int i = 0; i < side; ++i) {
+      const double x = 250.0 + 0.5 * i / side, y = 180.0 + 0.5 * j / side;
+      pts.Add(TPoint3D(float(x), float(y), float(10.0 + 0.2 * (x - 250.0) + 0.1 * (y - 180.0))));
+    }
+  float a, b, c, d;
+  for (auto _ : state) benchmark::DoNotOptimize(FitPlane(pts, &a, &b, &c, &d));
+  state.SetItemsProcessed(state.iterations() * pts.GetCount());
+}
+
+// The reference for the fits: one pass over the points summing x, y and z
+// in double, the least any fit of them must do.
+void BM_OnePassReference(benchmark::State &state) {
+  const TPoints3D pts = SpherePoints(int(state.range(0)));
+  for (auto _ : state) {
+    const TPoint3D *p = pts.GetItems();
+    double sx = 0, sy = 0, sz = 0;
+    for (int k = 0, n = pts.GetCount(); k < n; ++k) sx += p[k].x, sy += p[k].y, sz += p[k].z;
+    benchmark::DoNotOptimize(sx + sy + sz);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_OnePassReference)->Arg(1000000);
+BENCHMARK(BM_FitPlaneRising)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_FitCircle)->Arg(10)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_FitSphere)->Arg(10)->Arg(1000)->Arg(1000000);
 BENCHMARK(BM_FitPlane)->Arg(10)->Arg(1000)->Arg(1000000);

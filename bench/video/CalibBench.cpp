@@ -16,6 +16,11 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
+#ifdef ORBISK_WITH_OPENCV
+// The anchor figures are OpenCV on one thread, as ours run.
+static const int kOpenCVOneThread = (cv::setNumThreads(1), 1);
+#endif
+
 namespace {
 
 constexpr int kSrcW = 1280, kSrcH = 1024, kOutW = 1024, kOutH = 768;

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QPainter>
 #include <vector>
 
 #include "platform/qt/QtCanvas.h"
@@ -112,8 +113,14 @@ public:
     canvas = std::make_unique<TQtCanvas>(img);
     return canvas.get();
   }
-  void EndPaint() override { canvas.reset(); }
+  // The panel then shows the back buffer on the screen (paintEvent).
+  void EndPaint() override {
+    canvas.reset();
+    QPainter p(&screen);
+    p.drawImage(0, 0, img);
+  }
   QImage img;
+  QImage screen{img.size(), QImage::Format_RGB32};
   std::unique_ptr<TQtCanvas> canvas;
 };
 
@@ -135,10 +142,17 @@ void BM_PanelRefresh(benchmark::State &state) {
   TBenchWindow win(w, h);
   TBenchVideo v(&win, w, h);
   for (auto _ : state) v.CheckVideo();
-  // The share of one core that 60 refreshes a second take.
+  // The share of one core that 30 and 60 refreshes a second take, from the
+  // CPU time of the whole process (every thread).
+  state.counters["core_at_30fps"] =
+      benchmark::Counter(1.0 / 30, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["core_at_60fps"] =
       benchmark::Counter(1.0 / 60, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_PanelRefresh)->Args({640, 480})->Args({1280, 1024})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanelRefresh)
+    ->Args({640, 480})
+    ->Args({1280, 1024})
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

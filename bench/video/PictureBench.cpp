@@ -4,6 +4,7 @@
 // in OpenCV follows each of ours (names ending in _OpenCV).
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -18,6 +19,11 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#endif
+
+#ifdef ORBISK_WITH_OPENCV
+// The anchor figures are OpenCV on one thread, as ours run.
+static const int kOpenCVOneThread = (cv::setNumThreads(1), 1);
 #endif
 
 namespace {
@@ -242,6 +248,50 @@ static void BM_BmpLoad(benchmark::State &state) {
 }
 BENCHMARK(BM_BmpLoad)->Unit(benchmark::kMillisecond);
 
+// Growth with the picture: a noisy side x side frame (every pixel an edge
+// point at threshold 1, half the pixels set for runs and objects). Each step
+// is 4 times the pixels; linear work takes about 4 times as long.
+namespace {
+TImg Noisy(int side, unsigned seed) {
+  TImg img(side, side, 0);
+  std::mt19937 rng(seed);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) img.Rows()[y][x] = static_cast<unsigned char>(rng() & 1 ? 255 : 0);
+  return img;
+}
+void Sides(benchmark::internal::Benchmark *b) { b->Arg(256)->Arg(512)->Arg(1024)->Unit(benchmark::kMillisecond); }
+}  // namespace
+
+static void BM_EdgePointsNoisy(benchmark::State &state) {
+  const TImg img = Noisy(static_cast<int>(state.range(0)), 2);
+  for (auto _ : state) {
+    TRGBPoints points;
+    benchmark::DoNotOptimize(img.GetEdgePoints(points, 1));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+BENCHMARK(BM_EdgePointsNoisy)->Apply(Sides);
+
+static void BM_RunLengthsNoisy(benchmark::State &state) {
+  const TImg img = Noisy(static_cast<int>(state.range(0)), 3);
+  for (auto _ : state) {
+    PTRunLengths runs(img);
+    benchmark::DoNotOptimize(runs.GetCount());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+BENCHMARK(BM_RunLengthsNoisy)->Apply(Sides);
+
+static void BM_ObjectsNoisy(benchmark::State &state) {
+  const TImg img = Noisy(static_cast<int>(state.range(0)), 4);
+  for (auto _ : state) {
+    PTImgObjects objects(img, 1, INT_MAX);
+    benchmark::DoNotOptimize(objects.GetCount());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0) * state.range(0));
+}
+BENCHMARK(BM_ObjectsNoisy)->Apply(Sides);
+
 #ifdef ORBISK_WITH_OPENCV
 
 static void BM_Threshold_OpenCV(benchmark::State &state) {
@@ -285,6 +335,17 @@ static void BM_Dilate3x3_OpenCV(benchmark::State &state) {
   Pixels(state);
 }
 BENCHMARK(BM_Dilate3x3_OpenCV)->Unit(benchmark::kMillisecond);
+
+static void BM_Dilate3x3RGB_OpenCV(benchmark::State &state) {
+  cv::Mat m = Mat(ColourFrame());
+  const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
+  for (auto _ : state) {
+    cv::dilate(m, m, kernel);
+    benchmark::DoNotOptimize(m.data);
+  }
+  Pixels(state);
+}
+BENCHMARK(BM_Dilate3x3RGB_OpenCV)->Unit(benchmark::kMillisecond);
 
 static void BM_GreyToRGB_OpenCV(benchmark::State &state) {
   const cv::Mat src = Mat(Frame());

@@ -199,7 +199,9 @@ bool TMachineLookupDlg::LoadLut(const std::string &fileName, TMatrix &measured, 
   TMatrix m, s;
   if (!(in >> m) || m.GetRows() == 0) return false;
   long long sRows = 0, sCols = 0;
-  if (!PeekSize(in, sRows, sCols) || sRows <= 0 || sCols <= 0 || !(in >> s)) {
+  const bool hasStd = PeekSize(in, sRows, sCols) && sRows > 0 && sCols > 0;
+  if (hasStd && (sRows > kRows || sCols > kCols)) return tooLarge(sRows, sCols);
+  if (!hasStd || !(in >> s)) {
     error = Fill(Text(9873, "The compensation file %1 holds no standard table after the measured one. The "
                             "file is not loaded."),
                  {fileName});

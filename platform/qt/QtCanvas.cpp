@@ -1,7 +1,10 @@
 #include "platform/qt/QtCanvas.h"
-#include "platform/qt/QtText.h"
 
 #include <QFontMetrics>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/qt/QtText.h"
 
 QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
 
@@ -28,11 +31,89 @@ QImage ToQImage(const TBitmapView &b) {
   return img.copy();
 }
 
+namespace {
+
+// No palette, or the grey one.
+bool GreyPalette(const TColor *palette) {
+  if (palette)
+    for (int i = 0; i < 256; ++i)
+      if (palette[i] != static_cast<TColor>(i | (i << 8) | (i << 16))) return false;
+  return true;
+}
+
+// The bitmap's own pixels seen as an image, without a copy (null for an
+// 8-bit bitmap with a colour palette, which needs its table). Valid while
+// the bitmap is.
+QImage Wrap(const TBitmapView &b) {
+  if (b.width <= 0 || b.height <= 0 || !b.bits) return QImage();
+  switch (b.bytesPerPixel) {
+    case 1:
+      if (!GreyPalette(b.palette)) return QImage();
+      return QImage(b.bits, b.width, b.height, b.stride, QImage::Format_Grayscale8);
+    case 3:
+      return QImage(b.bits, b.width, b.height, b.stride, QImage::Format_BGR888);
+    case 4:
+      return QImage(b.bits, b.width, b.height, b.stride, QImage::Format_RGB32);
+    default:
+      return QImage();
+  }
+}
+
+// Drawn straight from the bitmap's pixels where Qt can, else through a copy.
+QImage Drawable(const TBitmapView &b) {
+  QImage img = Wrap(b);
+  return img.isNull() ? ToQImage(b) : img;
+}
+
+// An opaque picture drawn one to one onto an RGB32 image is a copy of its
+// pixels: written straight into the image's rows (the part inside it),
+// without a converted copy of the whole picture. False where that does not
+// apply (other formats, a colour palette).
+bool CopyInto(QImage &dst, int x, int y, const TBitmapView &b) {
+  const QImage::Format f = dst.format();
+  if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+    return false;
+  if (b.width <= 0 || b.height <= 0 || !b.bits) return false;
+  if (b.bytesPerPixel == 1 && !GreyPalette(b.palette)) return false;
+  if (b.bytesPerPixel != 1 && b.bytesPerPixel != 3 && b.bytesPerPixel != 4) return false;
+  const int x0 = std::max(0, x), x1 = std::min(dst.width(), x + b.width);
+  const int y0 = std::max(0, y), y1 = std::min(dst.height(), y + b.height);
+  if (x0 >= x1 || y0 >= y1) return true;
+  const int n = x1 - x0;
+  for (int j = y0; j < y1; ++j) {
+    QRgb *__restrict d = reinterpret_cast<QRgb *>(dst.scanLine(j)) + x0;
+    const std::uint8_t *__restrict s =
+        b.bits + static_cast<std::size_t>(j - y) * static_cast<std::size_t>(b.stride) +
+        static_cast<std::size_t>(x0 - x) * static_cast<std::size_t>(b.bytesPerPixel);
+    switch (b.bytesPerPixel) {
+      case 1:
+        for (int i = 0; i < n; ++i) d[i] = 0xFF000000u | (s[i] * 0x010101u);
+        break;
+      case 3:
+        for (int i = 0; i < n; ++i)
+          d[i] = 0xFF000000u | (QRgb(s[3 * i + 2]) << 16) | (QRgb(s[3 * i + 1]) << 8) | s[3 * i];
+        break;
+      default:
+        for (int i = 0; i < n; ++i) {
+          QRgb v;
+          std::memcpy(&v, s + 4 * i, 4);
+          d[i] = 0xFF000000u | v;
+        }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 TQtCanvas::TQtCanvas(QImage &image) : image_(&image) {}
+
+TQtCanvas::TQtCanvas(QPainter &painter) : external_(&painter) {}
 
 TQtCanvas::~TQtCanvas() = default;
 
 QPainter &TQtCanvas::P() {
+  if (external_) return *external_;
   if (!painter_) painter_ = std::make_unique<QPainter>(image_);
   return *painter_;
 }
@@ -140,7 +221,7 @@ static QFont ToQFont(const TCanvasFont &f) {
 }
 
 QPoint TQtCanvas::TextOrigin(int x, int y, const QString &text) {
-  QFontMetrics fm(ToQFont(Font));
+  const QFontMetrics fm = Metrics();
   const int w = fm.horizontalAdvance(text);
   int px = x;
   if ((TextAlign & TA_CENTER) == TA_CENTER)
@@ -168,7 +249,7 @@ int TQtCanvas::TabbedTextOut(int x, int y, const char *text, int count, int tabC
                              const int *tabStops, int tabOrigin) {
   if (!text || count <= 0) return 0;
   const QString s = QStr(text, count);
-  QFontMetrics fm(ToQFont(Font));
+  const QFontMetrics fm = Metrics();
   QPainter &p = P();
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   p.setFont(ToQFont(Font));
@@ -197,26 +278,51 @@ int TQtCanvas::TabbedTextOut(int x, int y, const char *text, int count, int tabC
 }
 
 int TQtCanvas::TextWidth(const std::string &text) {
-  return QFontMetrics(ToQFont(Font)).horizontalAdvance(QStr(text));
+  return Metrics().horizontalAdvance(QStr(text));
 }
 
-int TQtCanvas::TextHeight(const std::string &) { return QFontMetrics(ToQFont(Font)).height(); }
+int TQtCanvas::TextHeight(const std::string &) { return Metrics().height(); }
+
+QFontMetrics TQtCanvas::Metrics() const {
+  if (external_ && external_->device()) return QFontMetrics(ToQFont(Font), external_->device());
+  return QFontMetrics(ToQFont(Font));
+}
 
 void TQtCanvas::SetPixel(int x, int y, TColor c) {
+  if (!image_) {
+    P().fillRect(x, y, 1, 1, ToQColor(c));
+    return;
+  }
   painter_.reset();  // finish pending painting before touching pixels
   if (image_->valid(x, y)) image_->setPixel(x, y, qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c)));
 }
 
 TColor TQtCanvas::GetPixel(int x, int y) {
   painter_.reset();
-  if (!image_->valid(x, y)) return clBlack;
+  if (!image_ || !image_->valid(x, y)) return clBlack;
   return FromQColor(image_->pixel(x, y));
 }
 
-TRect TQtCanvas::ClipRect() { return TRect{0, 0, image_->width(), image_->height()}; }
+void TQtCanvas::SetClipRect(const TRect *r) {
+  QPainter &p = P();
+  if (r)
+    p.setClipRect(QRect(r->Left, r->Top, r->Width(), r->Height()));
+  else
+    p.setClipping(false);
+}
+
+TRect TQtCanvas::ClipRect() {
+  if (!image_) {
+    const QPaintDevice *d = external_->device();
+    return d ? TRect{0, 0, d->width(), d->height()} : TRect{0, 0, 0, 0};
+  }
+  return TRect{0, 0, image_->width(), image_->height()};
+}
 
 void TQtCanvas::DrawBitmap(int x, int y, const TBitmapView &bitmap) {
-  const QImage img = ToQImage(bitmap);
+  painter_.reset();  // what was drawn so far is in the image
+  if (CopyInto(*image_, x, y, bitmap)) return;
+  const QImage img = Drawable(bitmap);
   if (img.isNull()) return;
   QPainter &p = P();
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -224,7 +330,7 @@ void TQtCanvas::DrawBitmap(int x, int y, const TBitmapView &bitmap) {
 }
 
 void TQtCanvas::StretchDraw(const TRect &dst, const TBitmapView &bitmap) {
-  const QImage img = ToQImage(bitmap);
+  const QImage img = Drawable(bitmap);
   if (img.isNull()) return;
   QPainter &p = P();
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -232,6 +338,7 @@ void TQtCanvas::StretchDraw(const TRect &dst, const TBitmapView &bitmap) {
 }
 
 bool TQtCanvas::ReadPixels(const TRect &r, TRgbPixels &out) {
+  if (!image_) return false;
   if (r.Width() <= 0 || r.Height() <= 0) return false;
   painter_.reset();
   out.Resize(r.Width(), r.Height());

@@ -1,6 +1,7 @@
 // TCanvas drawn with QPainter over a QImage (or any paint device).
 #pragma once
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <memory>
@@ -11,10 +12,16 @@ class TQtCanvas : public TCanvas {
 public:
   // Draws on the image; the image must outlive the canvas.
   explicit TQtCanvas(QImage &image);
+  // Draws through a painter that is already active on a device (a printer,
+  // a PDF page); texts are measured on that device. The painter must outlive
+  // the canvas. Such a canvas has no pixels to read.
+  explicit TQtCanvas(QPainter &painter);
   ~TQtCanvas() override;
 
   // Ends the painting in progress, so the image can be read or shown.
-  void Flush() { painter_.reset(); }
+  void Flush() {
+    if (!external_) painter_.reset();
+  }
   QImage &Image() {
     Flush();
     return *image_;
@@ -35,6 +42,7 @@ public:
   void SetPixel(int x, int y, TColor c) override;
   TColor GetPixel(int x, int y) override;
   TRect ClipRect() override;
+  void SetClipRect(const TRect *r) override;
   void DrawBitmap(int x, int y, const TBitmapView &bitmap) override;
   void StretchDraw(const TRect &dst, const TBitmapView &bitmap) override;
   bool ReadPixels(const TRect &r, TRgbPixels &out) override;
@@ -44,7 +52,10 @@ private:
   void ApplyPen(QPainter &p, bool withBrush);
   QPoint TextOrigin(int x, int y, const QString &text);
 
-  QImage *image_;
+  QFontMetrics Metrics() const;
+
+  QImage *image_ = nullptr;
+  QPainter *external_ = nullptr;
   std::unique_ptr<QPainter> painter_;
 };
 

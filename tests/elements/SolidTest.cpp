@@ -118,6 +118,15 @@ TEST_F(SolidTest, TextsOfTheBaseAndAllText) {
   EXPECT_STREQ(ValueFormat, "%.0f");
 }
 
+// A value name (or its translation) holding '%' is text, never format.
+TEST_F(SolidTest, PercentInAValueNameIsWrittenAsItIs) {
+  struct TNamed : TSPoint {
+    TNamed() : TSPoint(1.5f, 0, 0) {}
+    std::string GetValueName(int) const override { return "Rate 100%% "; }
+  } p;
+  EXPECT_STREQ(p.GetValueText(0), "Rate 100%%  1.500");
+}
+
 TEST_F(SolidTest, RecordHeader) {
   TSolid e;
   e.LengthUnit = unUM;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "foundation/AngleText.h"
@@ -33,6 +34,28 @@ TEST(AngleText, Modes) {
       {1.0f, 3, 13, "unchanged"},
   };
   for (const Case &c : cases) EXPECT_EQ(Text(c.angle, c.decimals, c.code), c.text) << c.text;
+}
+
+// Angles that are not numbers, infinite or beyond int's range in degrees get
+// a plain text in every mode; nothing is converted to int out of its range.
+TEST(AngleText, NonFiniteAndHugeAngles) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float angle;
+    int code;
+    const char *text;
+  } cases[] = {
+      {nan, 10, "nan"},     {nan, 11, "nan"},      {nan, 12, "nan"},  {-nan, 12, "nan"},
+      {inf, 10, "inf"},     {-inf, 11, "-inf"},    {inf, 12, "inf"},  {-inf, 12, "-inf"},
+      {Deg(3e9), 12, "3000000000.00'00\""},   {Deg(-3e9), 12, "-3000000000.00'00\""},
+      {3e38f, 12, "inf"},  // beyond float once in degrees
+  };
+  for (const Case &c : cases) EXPECT_EQ(Text(c.angle, 0, c.code), c.text) << c.text;
+  const float huge = 1e38f;
+  const std::string degrees = Text(huge, 3, 10);
+  EXPECT_EQ(degrees.substr(0, 5), "57295") << degrees;
+  EXPECT_EQ(degrees.substr(degrees.size() - 4), ".000") << degrees;
 }
 
 TEST(AngleText, FromUnit) {

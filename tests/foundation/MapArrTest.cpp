@@ -177,3 +177,19 @@ TEST(MapArr, TypeArrayStartsEmptyAndCopies) {
   EXPECT_EQ(a.GetCount(), 1);
   EXPECT_EQ(b.GetCount(), 2);
 }
+
+// The reported capacity follows the step through many growths (the block
+// behind it grows faster), and every item survives each move of the block.
+TEST(MapArr, LongGrowthKeepsStepCapacityAndItems) {
+  TMapArr<int> a(3, 1, 7, 0);
+  for (int i = 0; i < 50000; ++i) {
+    ASSERT_EQ(a.Add(i * 3), i + 1);
+    ASSERT_EQ(a.GetSize(), i < 3 ? 3 : 3 + (i - 3 + 7) / 7 * 7) << i;
+  }
+  for (int i = 0; i < 50000; ++i) ASSERT_EQ(*a.At(i + 1), i * 3);
+  const TMapArr<int> copy(a);
+  EXPECT_EQ(const_cast<TMapArr<int> &>(copy).GetSize(), a.GetSize());
+  EXPECT_EQ(copy.GetCount(), 50000);
+  EXPECT_EQ(a.Delete(1), 49999);
+  EXPECT_EQ(*a.At(1), 3);
+}

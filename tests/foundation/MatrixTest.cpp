@@ -6,6 +6,7 @@
 
 #include "foundation/Matrix.h"
 #include "foundation/Transform.h"
+#include "tests/support/AllocWatch.h"
 #include "tests/support/RecorderHost.h"
 
 namespace {
@@ -203,5 +204,37 @@ TEST(Matrix, DamagedTextFormFails) {
     in >> m;
     EXPECT_TRUE(in.fail()) << text;
     EXPECT_TRUE(m.IsEmpty()) << text;
+  }
+}
+
+// Counts that the input does not hold fail before anything is reserved for
+// them, whether the stream knows its length or has just run out.
+TEST(Matrix, ShortInputsClaimingLargeSizesFailWithoutReserving) {
+  auto sizes = [](int r, int c) {
+    std::string s(8, '\0');
+    std::memcpy(&s[0], &r, 4);
+    std::memcpy(&s[4], &c, 4);
+    return s;
+  };
+  const std::string binary[] = {
+      sizes(4096, 4096),                      // nothing left after the sizes
+      sizes(4096, 4096) + std::string(1, 'x'),
+      sizes(1, 16 * 1024 * 1024) + std::string(13, '\0'),
+  };
+  for (const std::string &bytes : binary) {
+    std::stringstream ss(bytes);
+    TMatrix m;
+    TAllocWatch watch;
+    EXPECT_FALSE(m.ReadBin(ss)) << bytes.size();
+    EXPECT_LT(watch.Total(), 1024u * 1024) << bytes.size();
+  }
+  const char *texts[] = {"4096 4096", "4096 4096\n1 2 3", "1 16777216\n0.5"};
+  for (const char *text : texts) {
+    std::istringstream in(text);
+    TMatrix m;
+    TAllocWatch watch;
+    in >> m;
+    EXPECT_TRUE(in.fail()) << text;
+    EXPECT_LT(watch.Total(), 1024u * 1024) << text;
   }
 }

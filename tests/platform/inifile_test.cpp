@@ -178,6 +178,31 @@ TEST_F(IniTest, LineBreaksInValuesCannotMakeNewKeys) {
   EXPECT_EQ(other.ReadString("S", "Name", ""), "a  [Evil] K=1");
 }
 
+// A lone CR in a section or key name follows one rule, on reading a file and
+// on writing: it counts as a blank, so what is written reads back.
+TEST_F(IniTest, LoneCrInNamesReadsAndWritesAlike) {
+  {
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.WriteString("A\rB", "K\rey", "1"));
+    ASSERT_TRUE(ini.WriteString("Plain", "Key", "2"));
+  }
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("A\rB", "K\rey", ""), "1");
+  EXPECT_EQ(ini.ReadString("A B", "K ey", ""), "1");
+  EXPECT_EQ(ini.ReadString("Plain", "Key", ""), "2");
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A B", "Plain"}));
+
+  // A file holding a lone CR in its names reads as the names with a blank.
+  dir.write("ORBISK.INI", "[C\rD]\r\nK\rX=3\r\n");
+  TIniFile file(path);
+  EXPECT_EQ(file.ReadString("C\rD", "K\rX", ""), "3");
+  EXPECT_EQ(file.ReadString("C D", "K X", ""), "3");
+  ASSERT_TRUE(file.WriteString("C\rD", "K\rX", "4"));
+  TIniFile again(path);
+  EXPECT_EQ(again.ReadString("C D", "K X", ""), "4");
+  EXPECT_EQ(again.ReadSections(), std::vector<std::string>{"C D"});
+}
+
 TEST_F(IniTest, EraseSectionAndDeleteKey) {
   dir.write("ORBISK.INI", "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n\r\n[a]\r\nw=4\r\n");
   TIniFile ini(path);

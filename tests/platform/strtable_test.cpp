@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include <string>
+
+#include <map>
+
+#include <fstream>
+
+#include <filesystem>
+
 extern const char *const kStrings_zh_TW;
 extern const char *const kStrings_en;
 
@@ -50,3 +60,30 @@ TEST(StringTable, LoadStrReadsTheTableOfTheLanguage) {
 }
 
 }  // namespace
+
+// Each text id stands once in a language's tables, and both languages have
+// the same ids: a second file taking an id would silently replace a text.
+TEST(StringTableFiles, EveryIdOnceAndInBothLanguages) {
+  std::map<std::string, std::map<int, std::string>> ids;  // language -> id -> file
+  for (const char *lang : {"zh_TW", "en"}) {
+    std::vector<std::filesystem::path> files;
+    const std::filesystem::path dir = std::filesystem::path(STRINGS_DIR) / lang;
+    if (std::filesystem::exists(dir.string() + ".txt")) files.push_back(dir.string() + ".txt");
+    for (const auto &f : std::filesystem::directory_iterator(dir))
+      if (f.path().extension() == ".txt") files.push_back(f.path());
+    for (const auto &f : files) {
+      std::ifstream in(f);
+      std::string line;
+      while (std::getline(in, line)) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos || tab == 0 || line.find_first_not_of("0123456789") != tab) continue;
+        const int id = std::stoi(line.substr(0, tab));
+        auto [it, fresh] = ids[lang].emplace(id, f.filename().string());
+        EXPECT_TRUE(fresh) << lang << ": id " << id << " in " << it->second << " and " << f.filename();
+      }
+    }
+  }
+  EXPECT_GT(ids["en"].size(), 100u);
+  for (const auto &[id, file] : ids["zh_TW"]) EXPECT_TRUE(ids["en"].count(id)) << id << " has no English text (" << file << ")";
+  for (const auto &[id, file] : ids["en"]) EXPECT_TRUE(ids["zh_TW"].count(id)) << id << " has no Chinese text (" << file << ")";
+}

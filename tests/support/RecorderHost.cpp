@@ -42,7 +42,24 @@ int TRecorderHost::MessageBox(const std::string &text, const std::string &captio
 
 void TRecorderHost::Beep(int kind) { beeps.push_back(kind); }
 
+void TRecorderHost::RunOnMainThread(std::function<void()> fn) {
+  std::lock_guard<std::mutex> lk(postedLock_);
+  posted_.push_back(std::move(fn));
+}
+
+int TRecorderHost::RunPosted() {
+  std::vector<std::function<void()>> now;
+  {
+    std::lock_guard<std::mutex> lk(postedLock_);
+    now.swap(posted_);
+  }
+  for (auto &fn : now)
+    if (fn) fn();
+  return static_cast<int>(now.size());
+}
+
 void TRecorderHost::ProcessMessages() {
+  RunPosted();
   ++pumps;
   now += static_cast<std::uint64_t>(pumpStepMs);
   if (onPump) onPump();

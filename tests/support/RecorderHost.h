@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,13 @@ public:
   std::uint64_t TickMs() override;
   void BusyCursor(bool on) override;
   bool TakeEscapePress() override;
+  // Calls handed over from other threads run at the next ProcessMessages (or
+  // RunPosted) on the thread that pumps.
+  void RunOnMainThread(std::function<void()> fn) override;
+  int RunPosted();
 
 private:
+  std::mutex postedLock_;
+  std::vector<std::function<void()>> posted_;
   THost *previous_ = nullptr;
 };

@@ -229,6 +229,11 @@ TEST_F(CoefficientFile, DamagedFilesAreRefusedAndChangeNothing) {
       {"short.txt", "3,0,0,0,1,1,1\n0,1\n1,2\n"},
       {"scale.txt", "3,0,0,0,0,1,1\n0,1\n1,2\n2,3\n"},
       {"empty.txt", ""},
+      // Numbers beyond int: 2^32 + 3 and 2^32 must not wrap to 3 and 0.
+      {"bigcount.txt", "4294967299,0,0,0,1,1,1\n0,1\n1,2\n2,3\n"},
+      {"bigindex.txt", "3,0,0,0,1,1,1\n4294967296,1\n1,2\n2,3\n"},
+      {"bigscale.txt", "3,0,0,0,1e39,1,1\n0,1\n1,2\n2,3\n"},
+      {"word.txt", "3,0,0,0,1,1,1\n0,x\n1,2\n2,3\n"},
   };
   TFunTable t = FittedLinear();
   for (const auto &b : bad) {

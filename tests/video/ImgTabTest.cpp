@@ -10,6 +10,8 @@
 #include "foundation/Progress.h"
 #include "foundation/Transform.h"
 #include "platform/files.h"
+#include "platform/strtable.h"
+#include "tests/support/AllocWatch.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/video/GridPicture.h"
@@ -180,6 +182,37 @@ TEST_F(TabFile, DamagedFilesChangeNothing) {
   dir.write("bad.tab", good);
   EXPECT_TRUE(current.LoadFile(dir.file("bad.tab")));
   EXPECT_EQ(current.GetCount(), 2);
+}
+
+// A 21-byte file whose fitted table claims 4096 x 4096 points fails before
+// anything is reserved for them.
+TEST_F(TabFile, ShortFileClaimingHugeMatricesFailsWithoutReserving) {
+  dir.write("short.tab", Bytes({0x01, 0x00, 0x64, 0x00, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00,
+                                0x00, 0x01, 0x00, 0x10, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00}));
+  TImgTabs set;
+  TAllocWatch watch;
+  EXPECT_FALSE(set.LoadFile(dir.file("short.tab")));
+  EXPECT_LT(watch.Total(), 1024u * 1024);
+}
+
+// File failures are told in the string table's words, in either language.
+TEST_F(TabFile, FailuresAreToldInTheStringTablesWords) {
+  const tagLanguage before = GetLanguage();
+  TImgTabs set;
+  dir.write("bad.tab", "[Settings]\n");
+  const std::string missing = dir.file("missing.tab"), bad = dir.file("bad.tab");
+  const std::string unwritable = dir.file("no/such/folder/x.tab");
+  SetLanguage(lgChinese);
+  EXPECT_FALSE(set.LoadFile(missing));
+  EXPECT_EQ(set.GetLastError(), "找不到檔案 " + missing);
+  EXPECT_FALSE(set.LoadFile(bad));
+  EXPECT_EQ(set.GetLastError(), bad + " 不是校正表檔或已損壞，目前使用的校正表保持不變");
+  EXPECT_FALSE(set.SaveFile(unwritable));
+  EXPECT_EQ(set.GetLastError(), "無法建立檔案 " + unwritable);
+  SetLanguage(lgEnglish);
+  EXPECT_FALSE(set.LoadFile(bad));
+  EXPECT_EQ(set.GetLastError(), bad + " is not a calibration-table file, or it is damaged; the tables in use are unchanged");
+  SetLanguage(before);
 }
 
 TEST_F(TabFile, StreamReadAppendsOrFailsWhole) {
@@ -545,4 +578,61 @@ TEST(ImgTab, DeleteAndFlushDestroyTables) {
   set.Clear();
   EXPECT_EQ(set.GetCount(), 0);
   set.Add(new TImgTab);  // destroyed with the set
+}
+
+// The nearest pixel is u + 0.5 and v + 0.5 truncated toward zero: points
+// just before the first column or row sample it, farther ones nothing.
+TEST(ImgTab, SamplingReachesPastTheFirstColumnAndRow) {
+  TImgTabs set;
+  TImgTab *t = ColourTable(20, 20);
+  ASSERT_TRUE(t->MakeGridTable(1, 1));  // u = x, v = 19 - y
+  set.Add(t);
+  struct TCase {
+    float x, y;
+    TRGBPixel want;
+  };
+  const TCase cases[] = {
+      {-0.7f, 5, TRGBPixel(0, 14, 7)},   // column 0
+      {-1.6f, 5, kBlackPixel},           // u + 0.5 = -1.1
+      {3, 19.7f, TRGBPixel(3, 0, 7)},    // row 0
+      {3, 20.6f, kBlackPixel},           // v + 0.5 = -1.1
+      {19.4f, 5, TRGBPixel(19, 14, 7)},  // last column
+      {19.6f, 5, kBlackPixel},           // u + 0.5 = 20.1
+  };
+  for (const TCase &c : cases) EXPECT_EQ(set.SamplePixel(c.x, c.y), c.want) << c.x << ", " << c.y;
+}
+
+// Rendering keeps where each pixel samples for the window; it must give what
+// sampling point by point gives, also after the tables change under it.
+TEST(ImgTab, RenderingFollowsSamplingThroughTableChanges) {
+  auto make = [](TImgTabs &set) {
+    TImgTab *a = ColourTable(20, 20), *b = ColourTable(20, 20);
+    ASSERT_TRUE(a->MakeGridTable(1, 1));
+    ASSERT_TRUE(b->MakeGridTable(1, 1));
+    ASSERT_TRUE(b->SetAxis(TranslateMatrix(10, 0, 0)));
+    set.Add(a);
+    set.Add(b);
+  };
+  TImgTabs rendered, sampled;
+  make(rendered);
+  make(sampled);
+  const float x0 = -2, y0 = -1.5f, size = 0.7f;
+  const int w = 50, h = 33;
+  auto check = [&](const char *when) {
+    const auto pic = rendered.RenderWorld(x0, y0, size, w, h, true);
+    ASSERT_TRUE(pic) << when;
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        const TRGBPixel want = sampled.SamplePixel(x0 + static_cast<float>(i) * size, y0 + static_cast<float>(j) * size);
+        ASSERT_EQ(pic->Rows()[h - 1 - j][i], want) << when << " at " << i << ", " << j;
+      }
+  };
+  check("first");
+  check("again");
+  for (TImgTabs *s : {&rendered, &sampled}) ASSERT_TRUE((*s->At(1))->MakeGridTable(0.5f, 0.8f));
+  check("refitted");
+  for (TImgTabs *s : {&rendered, &sampled}) (*s->At(0))->Picture = std::make_unique<TBmp24>(8, 30, 0xFF);
+  check("new picture");
+  for (TImgTabs *s : {&rendered, &sampled}) s->Delete(0);
+  check("one table");
 }

@@ -88,21 +88,23 @@ TEST_F(Panel, ConnectingConfiguresTheDriverInOrder) {
   EXPECT_EQ(TSimVideo::alive, 0);
 }
 
-TEST_F(Panel, UnknownCardKindGetsTheCameraAndNoCameraLeavesItDisconnected) {
+TEST_F(Panel, UnknownCardKindGetsTheCameraAndNoCameraIsSaidOnce) {
   SetVideoFactory(previous);  // the program's drivers
   TTempDir empty;
   const std::string old = VideoCapSetDeviceFolder(empty.path());
   panel->SetCard(static_cast<tagCardKind>(7));
   panel->SetConnected(true);
   VideoCapSetDeviceFolder(old);
-  EXPECT_EQ(panel->GetVideo(), nullptr);
-  EXPECT_FALSE(panel->Connected);
+  EXPECT_NE(dynamic_cast<TVideoCap *>(panel->GetVideo()), nullptr);
+  EXPECT_EQ(panel->GetVideo()->Opened, 0);
   EXPECT_TRUE(panel->NoDevice());
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_NE(host.boxes[0].text.find("No camera"), std::string::npos);
 }
 
-TEST_F(Panel, FailedOpenLeavesThePanelDisconnected) {
+// A driver whose Open failed stays in place: the overlay settings still
+// reach it, and nothing refreshes it.
+TEST_F(Panel, FailedOpenKeepsTheDriverButDoesNotRefreshIt) {
   SetVideoFactory([this](tagCardKind, TVideoWindow *w, const std::string &, int) {
     last = new TSimVideo(w);
     last->openResult = 0;
@@ -110,10 +112,12 @@ TEST_F(Panel, FailedOpenLeavesThePanelDisconnected) {
   });
   panel->SetUseThread(true);
   panel->SetConnected(true);
-  EXPECT_EQ(panel->GetVideo(), nullptr);
-  EXPECT_FALSE(panel->Connected);
-  EXPECT_EQ(TSimVideo::alive, 0);
+  ASSERT_EQ(panel->GetVideo(), last);
+  EXPECT_TRUE(panel->NoDevice());
+  EXPECT_EQ(last->calls.back(), "SetOverlayCenter");
   EXPECT_TRUE(panel->Thread()->Suspended());
+  panel->SetConnected(false);
+  EXPECT_EQ(TSimVideo::alive, 0);
 }
 
 TEST_F(Panel, TimerRefreshShowsTheMovingPicture) {

@@ -139,8 +139,8 @@ TEST_F(Driver, OverlayForwardersUseTheDriverSize) {
   EXPECT_EQ(v.LoadSensity("/nonexistent/x.sen"), 0);
 }
 
-TEST_F(Driver, EveryCardKindGetsTheCameraDriverForNow) {
-  for (int kind : {0, 1, 2, 3, 4, 7}) {
+TEST_F(Driver, EachCardKindGetsItsDriverAndUnknownKindsTheCamera) {
+  for (int kind : {0, 7}) {
     std::unique_ptr<TVideo> v(
         CreateVideoDriver(static_cast<tagCardKind>(kind), &window, "Video", 2));
     auto *cap = dynamic_cast<TVideoCap *>(v.get());
@@ -148,6 +148,16 @@ TEST_F(Driver, EveryCardKindGetsTheCameraDriverForNow) {
     EXPECT_EQ(cap->DriverIndex, 2);
     EXPECT_EQ(v->Opened, 0);
   }
+  const std::pair<int, const char *> boards[] = {
+      {ckTEKCARD, "tekdci32.DLL"}, {ckPICOLO, "picolo32.DLL"}, {ckPICOLOEZ, "BL32.DLL"}};
+  for (const auto &b : boards) {
+    std::unique_ptr<TVideo> v(CreateVideoDriver(static_cast<tagCardKind>(b.first), &window, "Video", 2));
+    EXPECT_EQ(dynamic_cast<TVideoCap *>(v.get()), nullptr) << b.first;
+    EXPECT_EQ(v->GetDllName(), b.second);
+    EXPECT_EQ(v->Opened, 0);
+  }
+  std::unique_ptr<TVideo> iv(CreateVideoDriver(ckIV400, &window, "Video", 2));
+  EXPECT_EQ(iv->GetCardName(), "IV400");
   std::unique_ptr<TVideo> vfw(CreateVideoDriver(ckVFW, &window, "Video", 0));
   EXPECT_STREQ(vfw->GetName(), "Video");
 

@@ -516,9 +516,22 @@ TEST_F(MainWindow, MeasurementFilesOpenAndSaveThroughTheWindow) {
   w->ObjOpenExecute();
   EXPECT_EQ(Items(), 3);
 
+  // A row of the result list selects its element; delete removes it.
+  ASSERT_TRUE(PumpUntil([this] { return w->ObjList->count() == 3; }));
+  w->ObjList->setCurrentRow(1);
+  EXPECT_EQ(w->Doc->SelectedSolid, Item(1));
+  EXPECT_EQ(Item(1)->Selected, 1);
+  TSolid *third = Item(2);
+  w->ObjDeleteExecute();
+  ASSERT_EQ(Items(), 2);
+  EXPECT_EQ(Item(1), third);
+  EXPECT_EQ(w->Doc->SelectedSolid, nullptr);
+  w->ObjDeleteExecute();  // nothing selected: nothing deleted
+  EXPECT_EQ(Items(), 2);
+
   host.Answer(mrNo);
   w->ObjClearExecute();
-  EXPECT_EQ(Items(), 3);
+  EXPECT_EQ(Items(), 2);
   host.Answer(mrYes);
   w->ObjClearExecute();
   EXPECT_EQ(Items(), 0);

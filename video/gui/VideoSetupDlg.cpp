@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "platform/boardlib.h"
 #include "platform/host.h"
 #include "platform/numtext.h"
 #include "video/Video.h"
@@ -21,9 +22,6 @@ std::function<bool(int, std::string &, std::string &)> TVideoSetupDlg::DriverDes
     VideoCapDriverDescription;
 
 namespace {
-// What the system reports as its platform (the NT line).
-constexpr int kPlatformId = 2;
-
 template <class W>
 W *Named(W *w, const char *name) {
   w->setObjectName(name);
@@ -126,7 +124,7 @@ void TVideoSetupDlg::cmbCardChange() {
     }
     case ckTEKCARD: cmbDriver->addItem("tekdci32.dll"); break;
     case ckIV400:
-      cmbDriver->addItem(kPlatformId < 2 ? "IV4DLL95.DLL" : kPlatformId == 2 ? "IV4DLLNT.DLL" : "");
+      cmbDriver->addItem(PlatformId() < 2 ? "IV4DLL95.DLL" : PlatformId() == 2 ? "IV4DLLNT.DLL" : "");
       source = true;
       break;
     case ckPICOLO:

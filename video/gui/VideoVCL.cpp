@@ -21,6 +21,7 @@
 #include "video/gui/VideoCapDlg.h"
 #include "video/gui/VideoSetupDlg.h"
 #include "video/gui/VideoThread.h"
+#include "video/gui/PicoloWin.h"
 
 TVideoVCL::TVideoVCL(QWidget *parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -29,6 +30,7 @@ TVideoVCL::TVideoVCL(QWidget *parent) : QWidget(parent) {
   width_ = width();
   height_ = height();
   InstallVideoCapDialogs();
+  InstallBoardDialogs();
 }
 
 TVideoVCL::~TVideoVCL() {
@@ -77,24 +79,19 @@ void TVideoVCL::SetConnectedType(bool connect) {
     d.SetChannel(Channel);
     d.SetInputSource(InputSource);
     d.SetColorFormat(VideoColorFormat);
-    if (!d.Open()) {
-      // The driver has said why; the panel stays disconnected.
-      driver_->Close();
-      driver_.reset();
-      Connected = false;
-      noDevice_ = true;
-    } else {
-      d.SetOverlay(Overlay);
-      d.SetScaled(Scaled);
-      d.SetRate(Rate);
-      d.UpdateWindowSize();
-      d.SetPreview(Preview);
-      d.SetOverlayPen(OverlayPen.Width, OverlayPen.Style, OverlayPen.Color);
-      d.SetOverlayPattern(OverlayPattern);
-      d.SetOverlayCircle(OverlayCirR, OverlaynCir);
-      d.SetOverlayCenter(OverlayCentX, OverlayCentY);
-      Resume();
-    }
+    // A driver that did not open has said why and stays in place (its
+    // operations do nothing), so the overlay settings still reach it.
+    noDevice_ = !d.Open();
+    d.SetOverlay(Overlay);
+    d.SetScaled(Scaled);
+    d.SetRate(Rate);
+    d.UpdateWindowSize();
+    d.SetPreview(Preview);
+    d.SetOverlayPen(OverlayPen.Width, OverlayPen.Style, OverlayPen.Color);
+    d.SetOverlayPattern(OverlayPattern);
+    d.SetOverlayCircle(OverlayCirR, OverlaynCir);
+    d.SetOverlayCenter(OverlayCentX, OverlayCentY);
+    if (!noDevice_) Resume();
   }
   SetWorking(false);
   update();
@@ -581,12 +578,13 @@ TCanvas *TVideoVCL::BeginPaint() {
     surface_ = QImage(w, h, QImage::Format_RGB32);
     surface_.fill(ToQColor(Color));
   }
-  surfaceCanvas_ = std::make_unique<TQtCanvas>(surface_);
+  surfaceCanvas_ = std::make_unique<TQtCanvas>(keyOn_ ? KeyGraphicsLocked() : surface_);
   return surfaceCanvas_.get();
 }
 
 void TVideoVCL::EndPaint() {
   surfaceCanvas_.reset();
+  if (keyOn_) ComposeKeyLocked();
   surfaceLock_.unlock();
   if (QThread::currentThread() == thread())
     update();

@@ -131,6 +131,11 @@ public:
   mTPoint ClientToScreen(mTPoint p) override;
   TCanvas *BeginPaint() override;
   void EndPaint() override;
+  void MoveResize(int x, int y, int width, int height) override;
+  bool IsMinimized() override;
+  void UpdateNow() override;
+  void SetKeyVideo(TColor key, const TBitmapView *frame) override;
+  std::unique_ptr<TCanvas> MemoryCanvas(int width, int height) override;
 
   // --- fields (as the published properties)
   tagCardKind Card = ckVFW;
@@ -179,6 +184,11 @@ private:
     TVideoVCL &v;
   };
   void DestroyRefresh();
+  // With the surface lock held: where the driver paints while a board
+  // shows its video through a colour key, and the composition of that
+  // picture with the board's video into the surface.
+  QImage &KeyGraphicsLocked();
+  void ComposeKeyLocked();
 
   std::unique_ptr<TVideo> driver_;
   std::unique_ptr<VideoThread> thread_;
@@ -193,4 +203,8 @@ private:
   QImage surface_;
   std::unique_ptr<TQtCanvas> surfaceCanvas_;
   std::atomic<int> width_{0}, height_{0};
+  // The colour-key display (a board that overlays its video through a key).
+  bool keyOn_ = false;
+  TColor key_ = 0;
+  QImage keyVideo_, keyGraphics_;
 };

@@ -871,6 +871,11 @@ void TDataToolDlg::LinkComponents() {
     RefreshObjList();
     ImageMea->ZoomAll();
   });
+  // The result list stands in for the object tree: its row is the selection.
+  connect(ObjList, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!fillingList_) Doc->SelectIndex(row);
+  });
+  connect(Doc, &TMapImgDocVCL::SelectionChanged, ImageMea, qOverload<>(&QWidget::update));
   connect(MachineXYZ1, &TMachineXYZ::OnPositionSet, this, &TDataToolDlg::MachineXYZ1PositionSet);
   connect(MachineXYZ1, &TMachineXYZ::OnConnected, this, &TDataToolDlg::MachineXYZ1Connected);
   connect(MachineXYZ1, &TMachineXYZ::OnMachineXYZRx, this, [this] { Comm1RxChar(); });
@@ -1089,10 +1094,17 @@ void TDataToolDlg::RefreshObjList() {
 }
 
 void TDataToolDlg::FillObjList() {
+  fillingList_ = true;
   ObjList->clear();
   TSolidObj *g = SolidObjVcl1->GetObj();
-  for (int i = 0; g && i < g->GetCount(); ++i) ObjList->addItem(QStr(g->GetItemText(i)));
-  if (ObjList->count() > 0) ObjList->scrollToBottom();
+  int selected = -1;
+  for (int i = 0; g && i < g->GetCount(); ++i) {
+    ObjList->addItem(QStr(g->GetItemText(i)));
+    if (g->GetItems()[i] == Doc->SelectedSolid) selected = i;
+  }
+  if (selected >= 0) ObjList->setCurrentRow(selected);
+  else if (ObjList->count() > 0) ObjList->scrollToBottom();
+  fillingList_ = false;
 }
 
 // ================================================================ closing

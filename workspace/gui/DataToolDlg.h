@@ -310,6 +310,7 @@ private:
   std::string tempDir_;
   bool drawBackImg_ = false;
   bool listPending_ = false;
+  bool fillingList_ = false;
 };
 
 extern QPointer<TDataToolDlg> DataToolDlg;

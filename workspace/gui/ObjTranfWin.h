@@ -5,10 +5,11 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "workspace/gui/DocDialogKit.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class TTrackBar;
 
 class TObjTranfDlg : public QDialog {
   Q_OBJECT

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "foundation/Unit.h"
+#include "platform/qt/Automation.h"
 
 class TFormData;
 class TMeaFile;
@@ -97,6 +98,22 @@ public:
   // Renders an image view's whole world range w pixels wide (height -1 when
   // the view shows its background, else w). Set by the image view's code.
   static std::function<QImage(TImgVcl *view, int w)> ViewPictureHook;
+
+  // ---- reports (SolidObjVclOffice.cpp)
+  // The measurement as a new Word document: the report header, the picture
+  // when one is chosen, one line per element. Returns the Word application
+  // (empty when cancelled before Word was started and no earlier report made
+  // one). A failed automation call raises EOleError.
+  TOleVariant WordOut(TImgVcl *view);
+  // Appends a paragraph of the text in the font size; it becomes the current
+  // paragraph and its range the current range.
+  void AddWordText(const std::string &text, int size);
+  // The measurement as a new Excel workbook: sheet "Veltrix" with the header,
+  // one row per element under its value names, and the picture.
+  TOleVariant ExcelOut(TImgVcl *view);
+  // Automation fields of the reports.
+  TOleVariant WordApp, WordDoc, WordParagraphs, WordRange, WordParagraph;
+  TOleVariant ExcelApp, ExcelWorkbooks, ExcelSheet, ExcelCells;
 
 private:
   std::unique_ptr<TMeaFile> file_;

@@ -184,6 +184,7 @@ TEST_F(MachineLookupDlgTest, UnfittingFilesAreRefused) {
       {"rows.lut", "4 2\r\n0 1\r\n0 1\r\n0 1\r\n0 1\r\n4 2\r\n0 1\r\n0 1\r\n0 1\r\n0 1\r\n", "at most 3 rows"},
       {"cols.lut", cols200 + "\r\n" + cols200, "at most 3 rows"},
       {"huge.lut", "3 5000000\r\n1 2 3\r\n", "at most 3 rows"},
+      {"huge2.lut", "1 2\r\n0 10\r\n3 5000000\r\n1", "at most 3 rows"},
       {"nostd.lut", "1 2\r\n0 10\r\n", "no standard table"},
       {"empty.lut", "", nullptr},
       {"words.lut", "rows cols\r\n", nullptr},

@@ -1,0 +1,93 @@
+// The pixel operations on random pictures of widths around and past the
+// vector sizes, against the pixel-by-pixel rule of each.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "video/Bmp24.h"
+#include "video/Img.h"
+
+namespace {
+
+const int kWidths[] = {1, 3, 15, 16, 17, 31, 33, 63, 65, 97, 130};
+
+TImg RandomGrey(int w, int h, std::mt19937 &rng) {
+  TImg img(w, h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.Rows()[y][x] = static_cast<unsigned char>(rng());
+  return img;
+}
+
+TBmp24 RandomColour(int w, int h, std::mt19937 &rng) {
+  TBmp24 pic(w, h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      pic.Rows()[y][x] = TRGBPixel(static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
+                                   static_cast<std::uint8_t>(rng()));
+  return pic;
+}
+
+// Runs op on a copy of each random picture and checks every pixel by rule.
+template <class Pic, class Op, class Rule>
+void CheckEach(Pic (*make)(int, int, std::mt19937 &), Op op, Rule rule) {
+  std::mt19937 rng(21);
+  for (int w : kWidths) {
+    const Pic src = make(w, 3, rng);
+    Pic out = src;
+    op(out);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_TRUE(out.Rows()[y][x] == rule(src.Rows()[y][x])) << "width " << w << " x " << x;
+  }
+}
+
+}  // namespace
+
+TEST(PixelKernels, GreyOperationsFollowTheirRule) {
+  for (int level : {-3, 0, 1, 128, 255, 256, 400}) {
+    CheckEach(RandomGrey, [&](TImg &p) { p.Threshold(level, TRGBPixel(9, 9, 9), TRGBPixel(200, 200, 200)); },
+              [&](unsigned char v) { return v < level ? 9 : 200; });
+    CheckEach(RandomGrey, [&](TImg &p) { p.Binarize(level); }, [&](unsigned char v) { return v < level ? 0 : 255; });
+  }
+  CheckEach(RandomGrey, [](TImg &p) { p.Invert(); }, [](unsigned char v) { return 255 - v; });
+  CheckEach(RandomGrey, [](TImg &p) { p.GainOffset(1.3, -20); }, [](unsigned char v) {
+    const double d = v * 1.3 - 20;
+    return d > 255 ? 255 : d < 0 ? 0 : static_cast<int>(d);
+  });
+}
+
+TEST(PixelKernels, AverageTruncates) {
+  std::mt19937 rng(5);
+  for (int w : kWidths) {
+    const TImg a = RandomGrey(w, 2, rng), b = RandomGrey(w, 2, rng);
+    const TImg m = TImg::Average(a, b);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < w; ++x) ASSERT_EQ(m.Rows()[y][x], (a.Rows()[y][x] + b.Rows()[y][x]) / 2) << w;
+  }
+}
+
+TEST(PixelKernels, ColourOperationsFollowTheirRule) {
+  const TRGBPixel lo(1, 2, 3), hi(250, 251, 252);
+  for (int level : {0, 1, 85, 255, 256})
+    CheckEach(RandomColour, [&](TBmp24 &p) { p.Threshold(level, lo, hi); },
+              [&](const TRGBPixel &c) { return (c.red + c.green + c.blue) / 3 < level ? lo : hi; });
+  CheckEach(RandomColour, [](TBmp24 &p) { p.Invert(); }, [](const TRGBPixel &c) {
+    return TRGBPixel(static_cast<std::uint8_t>(255 - c.red), static_cast<std::uint8_t>(255 - c.green),
+                     static_cast<std::uint8_t>(255 - c.blue));
+  });
+}
+
+TEST(PixelKernels, GreyAndColourConversions) {
+  std::mt19937 rng(8);
+  for (int w : kWidths) {
+    const TBmp24 c = RandomColour(w, 2, rng);
+    const TImg g = c.ToImg();
+    TBmp24 back;
+    back.FromImg(g);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < w; ++x) {
+        const TRGBPixel p = c.Rows()[y][x];
+        ASSERT_EQ(g.Rows()[y][x], (p.red + p.green + p.blue) / 3) << w;
+        ASSERT_TRUE(back.Rows()[y][x] == TRGBPixel::FromGray(g.Rows()[y][x])) << w;
+      }
+  }
+}
