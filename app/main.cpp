@@ -10,8 +10,28 @@
 #include "platform/qt/QtHost.h"
 #include "workspace/gui/DataToolDlg.h"
 
+namespace {
+
+// An error that escapes a handler is shown, and the window stays open.
+class TOrbiskApp : public QApplication {
+public:
+  using QApplication::QApplication;
+  bool notify(QObject *receiver, QEvent *e) override {
+    try {
+      return QApplication::notify(receiver, e);
+    } catch (const std::exception &ex) {
+      ShowErrorBox(ex.what(), "Veltrix 2.5D");
+    } catch (...) {
+      ShowErrorBox("Unknown error", "Veltrix 2.5D");
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 int main(int argc, char *argv[]) {
-  QApplication app(argc, argv);
+  TOrbiskApp app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrix 2.5D"));
   QApplication::setApplicationDisplayName(QStringLiteral("Veltrix 2.5D"));
   QApplication::setDesktopFileName(QStringLiteral("orbisk"));

@@ -467,6 +467,8 @@ void TDataToolDlg::BuildLayout() {
   vidLay->setContentsMargins(0, 0, 0, 0);
   ScrollBox4 = new QScrollArea(tabCapVideo);
   ScrollBox4->setObjectName(QStringLiteral("ScrollBox4"));
+  ScrollBox4->installEventFilter(this);
+  ScrollBox4->viewport()->installEventFilter(this);
   vidLay->addWidget(ScrollBox4);
   PageControlLeft->addTab(tabCapVideo, QStringLiteral("影像"));
 
@@ -869,6 +871,11 @@ void TDataToolDlg::LinkComponents() {
     RefreshObjList();
     ImageMea->ZoomAll();
   });
+  // The result list stands in for the object tree: its row is the selection.
+  connect(ObjList, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!fillingList_) Doc->SelectIndex(row);
+  });
+  connect(Doc, &TMapImgDocVCL::SelectionChanged, ImageMea, qOverload<>(&QWidget::update));
   connect(MachineXYZ1, &TMachineXYZ::OnPositionSet, this, &TDataToolDlg::MachineXYZ1PositionSet);
   connect(MachineXYZ1, &TMachineXYZ::OnConnected, this, &TDataToolDlg::MachineXYZ1Connected);
   connect(MachineXYZ1, &TMachineXYZ::OnMachineXYZRx, this, [this] { Comm1RxChar(); });
@@ -1087,10 +1094,17 @@ void TDataToolDlg::RefreshObjList() {
 }
 
 void TDataToolDlg::FillObjList() {
+  fillingList_ = true;
   ObjList->clear();
   TSolidObj *g = SolidObjVcl1->GetObj();
-  for (int i = 0; g && i < g->GetCount(); ++i) ObjList->addItem(QStr(g->GetItemText(i)));
-  if (ObjList->count() > 0) ObjList->scrollToBottom();
+  int selected = -1;
+  for (int i = 0; g && i < g->GetCount(); ++i) {
+    ObjList->addItem(QStr(g->GetItemText(i)));
+    if (g->GetItems()[i] == Doc->SelectedSolid) selected = i;
+  }
+  if (selected >= 0) ObjList->setCurrentRow(selected);
+  else if (ObjList->count() > 0) ObjList->scrollToBottom();
+  fillingList_ = false;
 }
 
 // ================================================================ closing
@@ -1210,7 +1224,19 @@ void TDataToolDlg::SetupAxisCountKindExecute() {
   SetGlyph(Button("spdAxisRotate"), one ? 17 : 16);
 }
 
+// The focus-measure area: a strip along the bottom of the visible video.
+void TDataToolDlg::ScrollBox4Resize() {
+  const int h = ScrollBox4->viewport()->height(), wd = ScrollBox4->viewport()->width();
+  Videoproc::SetFocusArea(2, ScrollBox4->verticalScrollBar()->value() + h - 50,
+               wd - 22 - ScrollBox4->horizontalScrollBar()->value(), 20);
+}
+
 bool TDataToolDlg::eventFilter(QObject *watched, QEvent *e) {
+  if ((watched == ScrollBox4 && e->type() == QEvent::Resize) ||
+      (watched == ScrollBox4->viewport() && e->type() == QEvent::MouseButtonPress)) {
+    ScrollBox4Resize();
+    return QMainWindow::eventFilter(watched, e);
+  }
   if (e->type() == QEvent::MouseButtonDblClick) {
     const QString n = watched->objectName();
     if (n == QLatin1String("spdSpline")) {

@@ -187,6 +187,7 @@ public:
                               const std::string &fmt);
   void MachineXYZ1Connected(QObject *sender, bool connected);
   void Comm1RxChar();
+  void ScrollBox4Resize();
 
   // ---- handlers of the controller's events
   void DocInputData(QObject *sender, int input);
@@ -309,6 +310,7 @@ private:
   std::string tempDir_;
   bool drawBackImg_ = false;
   bool listPending_ = false;
+  bool fillingList_ = false;
 };
 
 extern QPointer<TDataToolDlg> DataToolDlg;
