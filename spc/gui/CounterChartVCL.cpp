@@ -20,6 +20,8 @@ std::function<int()> TCounterChartVCL::BmpWidthHook;
 namespace {
 
 constexpr int kFigKindCount = CapbilityChart + 1;
+// A new bitmap's canvas font is the class library's 8-point default.
+constexpr int kBitmapFontSize = 8;
 
 constexpr int kSpcKindOfFig[kFigKindCount] = {skP,  skPn,  skU,  skC,   skPareto,    skXR,
                                               skXmR, skXRm, skXS, skXS1, skHistogram, skCapability};
@@ -122,6 +124,7 @@ void TCounterChartVCL::ForcePaint() {
   bitmap.fill(Qt::white);
   {
     TQtCanvas canvas(bitmap);
+    canvas.Font.Size = kBitmapFontSize;
     Print(&canvas, ChartRect(width(), height()));
   }
   picture_ = bitmap;
@@ -209,6 +212,7 @@ TOleVariant TCounterChartVCL::ExcelOut(TOleVariant &sheet, int width) {
     bitmap.fill(Qt::white);
     {
       TQtCanvas canvas(bitmap);
+      canvas.Font.Size = kBitmapFontSize;
       Print(&canvas, ChartRect(width, width));
     }
     QGuiApplication::clipboard()->setImage(bitmap);
