@@ -138,6 +138,10 @@ TEST_F(ChartComponent, ShowsATestOnlyWithALinkAndAnIndexInTheList) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(data->Kind, skXR);
   EXPECT_EQ(data->StatList.GetCount(), 5);
+  chart.SetSampleNo(4);  // 25 values: six whole subgroups of 4
+  EXPECT_EQ(data->SampleNo, 4);
+  EXPECT_EQ(data->StatList.GetCount(), 6);
+  chart.SetSampleNo(5);
 
   // Outside the list: nothing changes, the picture stays.
   const qint64 shown = chart.Picture().cacheKey();
