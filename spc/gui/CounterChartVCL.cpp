@@ -65,7 +65,10 @@ void TCounterChartVCL::SetTestIndex(int index) {
 
 void TCounterChartVCL::SetSampleNo(int n) {
   SampleNo = n;
-  if (chartData_) chartData_->Calc(SampleNo, test_);
+  // A linked chart recalculates only from a test still in the data set; the
+  // one it showed may be gone.
+  TSpcTest *test = SpcVcl ? LinkedTest() : test_;
+  if (chartData_ && (test || !SpcVcl)) chartData_->Calc(SampleNo, test);
   ForcePaint();
 }
 

@@ -142,6 +142,12 @@ TEST_F(ChartComponent, ShowsATestOnlyWithALinkAndAnIndexInTheList) {
   EXPECT_EQ(data->SampleNo, 4);
   EXPECT_EQ(data->StatList.GetCount(), 6);
   chart.SetSampleNo(5);
+  // The shown test removed from the data set: a new size recalculates nothing.
+  spc.obj.Tests.Clear();
+  chart.SetSampleNo(4);
+  EXPECT_EQ(data->StatList.GetCount(), 5);
+  spc.obj.Tests = TFakeSpc().obj.Tests;
+  chart.SetSampleNo(5);
 
   // Outside the list: nothing changes, the picture stays.
   const qint64 shown = chart.Picture().cacheKey();
