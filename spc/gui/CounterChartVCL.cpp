@@ -67,8 +67,8 @@ void TCounterChartVCL::SetSampleNo(int n) {
   SampleNo = n;
   // A linked chart recalculates only from a test still in the data set; the
   // one it showed may be gone.
-  TSpcTest *test = SpcVcl ? LinkedTest() : test_;
-  if (chartData_ && (test || !SpcVcl)) chartData_->Calc(SampleNo, test);
+  if (SpcVcl) test_ = LinkedTest();
+  if (chartData_ && (test_ || !SpcVcl)) chartData_->Calc(SampleNo, test_);
   ForcePaint();
 }
 

@@ -146,8 +146,10 @@ TEST_F(ChartComponent, ShowsATestOnlyWithALinkAndAnIndexInTheList) {
   spc.obj.Tests.Clear();
   chart.SetSampleNo(4);
   EXPECT_EQ(data->StatList.GetCount(), 5);
+  EXPECT_EQ(chart.Test(), nullptr);
   spc.obj.Tests = TFakeSpc().obj.Tests;
   chart.SetSampleNo(5);
+  EXPECT_EQ(chart.Test(), &spc.obj.Tests.GetItems()[0]);
 
   // Outside the list: nothing changes, the picture stays.
   const qint64 shown = chart.Picture().cacheKey();
