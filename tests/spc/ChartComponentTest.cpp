@@ -23,7 +23,7 @@
 #include "spc/CounterChartData.h"
 #include "spc/gui/CounterChartVCL.h"
 #include "tests/support/RecorderHost.h"
-#include "tests/support/TempDir.h"
+#include "tests/spc/AdviceHome.h"
 
 namespace {
 
@@ -87,11 +87,7 @@ public:
 class ChartComponent : public ::testing::Test {
 protected:
   void SetUp() override {
-    App();
-    setenv("ORBISK_HOME", home.path().c_str(), 1);
-    SetLanguage(lgChinese);
-    HlpExpert().Load();
-    SetOfficeFolder(home.file("office"));
+    SetOfficeFolder(advice.home.file("office"));
     SetOfficeOpenDocuments(false);
     OfficeAvailableHook = nullptr;
     chart.resize(611, 320);
@@ -99,7 +95,6 @@ protected:
   void TearDown() override {
     TCounterChartVCL::BmpWidthHook = nullptr;
     OfficeFlush();
-    unsetenv("ORBISK_HOME");
   }
   // The cells of the one sheet of the one workbook written.
   QJsonObject WrittenSheet() {
@@ -109,7 +104,7 @@ protected:
     return ReadBack(paths[0])["sheets"].toArray()[0].toObject();
   }
   QApplication &app = App();
-  TTempDir home;
+  TAdviceHome advice;
   TRecorderHost host;
   TFakeSpc spc;
   TCounterChartVCL chart;

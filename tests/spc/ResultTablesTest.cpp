@@ -14,7 +14,7 @@
 #include "spc/Capability.h"
 #include "spc/ResultTables.h"
 #include "tests/spc/ChartDataFixture.h"
-#include "tests/support/TempDir.h"
+#include "tests/spc/AdviceHome.h"
 
 namespace {
 
@@ -81,13 +81,7 @@ TFeature Bore() {
 
 class ResultTables : public ::testing::Test {
 protected:
-  void SetUp() override {
-    setenv("ORBISK_HOME", home.path().c_str(), 1);
-    SetLanguage(lgChinese);
-    HlpExpert().Load();
-  }
-  void TearDown() override { unsetenv("ORBISK_HOME"); }
-  TTempDir home;
+  TAdviceHome advice;
 };
 
 }  // namespace
