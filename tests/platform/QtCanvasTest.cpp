@@ -46,3 +46,37 @@ TEST(QtCanvas, DrawsLinesShapesAndNotXor) {
   EXPECT_EQ(px.bits[3], 100);
   EXPECT_EQ(px.bits[6], 200);
 }
+
+// Tabbed text takes its reference point from the text alignment, as plain
+// text does: right and bottom put the whole text left of and above it.
+TEST(QtCanvas, TabbedTextFollowsTheTextAlignment) {
+  QGuiApplication app(argc, argv);
+  struct {
+    int align;
+    bool leftOfX, rightOfX, aboveY;
+  } cases[] = {{TA_LEFT | TA_TOP, false, true, false},
+               {TA_RIGHT | TA_BOTTOM, true, false, true},
+               {TA_CENTER | TA_TOP, true, true, false}};
+  for (const auto &k : cases) {
+    QImage img(200, 100, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    int extent = 0;
+    {
+      TQtCanvas c(img);
+      c.TextAlign = k.align;
+      extent = c.TabbedTextOut(100, 50, "WWW\tW", 5, 0, nullptr, 0);
+    }
+    int minX = 200, maxX = -1, minY = 100, maxY = -1;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (img.pixel(x, y) != qRgb(255, 255, 255)) {
+          minX = std::min(minX, x), maxX = std::max(maxX, x);
+          minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    ASSERT_GE(maxX, 0) << k.align;
+    EXPECT_EQ(minX < 99, k.leftOfX) << k.align;
+    EXPECT_EQ(maxX > 101, k.rightOfX) << k.align;
+    EXPECT_EQ(maxY < 50, k.aboveY) << k.align;
+    EXPECT_GT(extent & 0xFFFF, 0);
+  }
+}
