@@ -30,19 +30,18 @@ struct TPlanes {
   std::uint8_t *y, *b, *g, *r;
 };
 void BgrToPlanes(const std::uint8_t *bgr, const TPlanes &out, std::size_t n);
-void PlanesToBgr(const TPlanes &in, std::uint8_t *bgr, std::size_t n);
 
 // Grey spread. out[i] = best of rows[0..count)[i]; best is the maximum
 // (dilate) or minimum.
 void BestOfRows(const std::uint8_t *const *rows, int count, std::uint8_t *out, std::size_t n, bool max);
-// out[x] = best of src[x - k .. x + k] for x in [from, to).
-void BestAlongRow(const std::uint8_t *src, std::uint8_t *out, std::size_t from, std::size_t to, int k,
-                  bool max);
+// out[x] = best of own[x] and src[x - k .. x + k] for x in [from, to).
+void BestAlongRow(const std::uint8_t *src, const std::uint8_t *own, std::uint8_t *out, std::size_t from,
+                  std::size_t to, int k, bool max);
 
 // Colour spread: of the candidates taken in order, a later one replaces the
 // one held only when strictly brighter (dilate) or darker (erode).
-// out[i] = winner of rows[0..count)[i].
-void PickOfRows(const TPlanes *rows, int count, const TPlanes &out, std::size_t n, bool dilate);
+// The winner of rows[0..count)[i] into pixel i of a 24-bit row.
+void PickOfRows(const TPlanes *rows, int count, std::uint8_t *bgr, std::size_t n, bool dilate);
 // out[x] = winner of src[x - k .. x + k] (left to right) for x in [from, to).
 void PickAlongRow(const TPlanes &src, const TPlanes &out, std::size_t from, std::size_t to, int k,
                   bool dilate);
