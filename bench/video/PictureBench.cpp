@@ -325,6 +325,18 @@ static void BM_GainOffset_OpenCV(benchmark::State &state) {
 }
 BENCHMARK(BM_GainOffset_OpenCV)->Unit(benchmark::kMillisecond);
 
+// The same gain and offset on each channel alone (ours holds the three
+// channels to one factor).
+static void BM_GainOffsetRGB_OpenCV(benchmark::State &state) {
+  cv::Mat m = Mat(ColourFrame());
+  for (auto _ : state) {
+    m.convertTo(m, -1, 1.2, -10);
+    benchmark::DoNotOptimize(m.data);
+  }
+  Pixels(state);
+}
+BENCHMARK(BM_GainOffsetRGB_OpenCV)->Unit(benchmark::kMillisecond);
+
 static void BM_Dilate3x3_OpenCV(benchmark::State &state) {
   cv::Mat m = Mat(Frame());
   const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));

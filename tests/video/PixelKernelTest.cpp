@@ -2,6 +2,7 @@
 // vector sizes, against the pixel-by-pixel rule of each.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "video/Bmp24.h"
@@ -74,6 +75,29 @@ TEST(PixelKernels, ColourOperationsFollowTheirRule) {
     return TRGBPixel(static_cast<std::uint8_t>(255 - c.red), static_cast<std::uint8_t>(255 - c.green),
                      static_cast<std::uint8_t>(255 - c.blue));
   });
+}
+
+// Gain and offset on colour: one factor for the pixel, f0 = |gain| held to
+// (255 - base) / c for each channel c > 0, each channel base + c s f toward
+// zero within 0 .. 255 (s the gain's sign, base offset or 255 - offset).
+TEST(PixelKernels, ColourGainOffsetFollowsThePixelRule) {
+  const struct {
+    double gain;
+    int offset;
+  } cases[] = {{1.2, -10}, {2.5, 30}, {0.5, 0}, {-1.0, 255}, {-1.7, 40}, {0.0, 100}, {1.0, 255}, {3.0, 300}, {1.1, -400}};
+  for (const auto &c : cases) {
+    const double s = c.gain > 0 ? 1.0 : -1.0, f0 = std::fabs(c.gain), base = c.gain > 0 ? c.offset : 255 - c.offset;
+    CheckEach(RandomColour, [&](TBmp24 &p) { p.GainOffset(c.gain, c.offset); }, [&](const TRGBPixel &p) {
+      double f = f0;
+      for (int v : {p.red, p.green, p.blue})
+        if (v > 0 && f > (255 - base) / v) f = (255 - base) / v;
+      auto ch = [&](int v) {
+        const int t = static_cast<int>(base + v * s * f);
+        return static_cast<std::uint8_t>(t < 0 ? 0 : t > 255 ? 255 : t);
+      };
+      return TRGBPixel(ch(p.red), ch(p.green), ch(p.blue));
+    });
+  }
 }
 
 TEST(PixelKernels, GreyAndColourConversions) {
