@@ -171,20 +171,36 @@ void TBmp24::GainOffset(double gain, int offset) {
     rank[c] = static_cast<std::uint8_t>(r);
     rankFactor[r] = eff[c];
   }
-  std::vector<std::uint8_t> table(256 * 256);
-  bool made[256] = {};
-  ForEachSpan([&](TRGBPixel *p, std::size_t n) {
-    std::uint8_t *__restrict q = Bytes(p);
-    for (std::size_t i = 0; i < n; ++i, q += 3) {
-      const std::uint8_t b = q[0], g = q[1], rd = q[2];
-      const std::uint8_t k = std::min(rank[b], std::min(rank[g], rank[rd]));
-      std::uint8_t *row = table.data() + 256 * static_cast<std::size_t>(k);
-      if (!made[k]) {
-        for (int c = 0; c < 256; ++c) row[c] = channel(c, rankFactor[k]);
-        made[k] = true;
+  struct TRanked {
+    const std::uint8_t *rank;
+    const double *factor;
+    decltype(channel) *rule;
+    std::vector<std::uint8_t> table = std::vector<std::uint8_t>(256 * 256);
+    bool made[256] = {};
+    void Run(std::uint8_t *__restrict q, std::size_t n) {
+      for (std::size_t i = 0; i < n; ++i, q += 3) {
+        const std::uint8_t b = q[0], g = q[1], rd = q[2];
+        const std::uint8_t k = std::min(rank[b], std::min(rank[g], rank[rd]));
+        std::uint8_t *row = table.data() + 256 * static_cast<std::size_t>(k);
+        if (!made[k]) {
+          for (int c = 0; c < 256; ++c) row[c] = (*rule)(c, factor[k]);
+          made[k] = true;
+        }
+        q[0] = row[b], q[1] = row[g], q[2] = row[rd];
       }
-      q[0] = row[b], q[1] = row[g], q[2] = row[rd];
     }
+  } ranked{rank, rankFactor, &channel};
+  // Pixels whose channels all lie below the first value whose limit holds
+  // f0 keep f0: one table for every byte, run through the vector rule.
+  int held = 0;
+  while (held < 256 && eff[held] == f0) ++held;
+  std::uint8_t plain[256];
+  for (int c = 0; c < 256; ++c) plain[c] = channel(c, f0);
+  ForEachSpan([&](TRGBPixel *p, std::size_t n) {
+    if (!pixk::GainBgr(Bytes(p), n, s * f0, base, plain, held,
+                       [](void *ctx, std::uint8_t *q, std::size_t k) { static_cast<TRanked *>(ctx)->Run(q, k); },
+                       &ranked))
+      ranked.Run(Bytes(p), n);
   });
 }
 

@@ -134,6 +134,34 @@ void GainBytesT(std::uint8_t *HWY_RESTRICT p, std::size_t n, float gain, float o
   for (; i < n; ++i) p[i] = GainScalar(p[i], gain, offset);
 }
 
+// Runs of 64 pixels whose bytes are all below held through the float rule
+// of GainBytesT, others through slow.
+void GainBgrT(std::uint8_t *HWY_RESTRICT p, std::size_t pixels, float gain, float offset, int held,
+              void (*slow)(void *, std::uint8_t *, std::size_t), void *ctx) {
+  const D8 d;
+  const std::size_t N = hn::Lanes(d);
+  // held >= 1 (a channel of 0 never holds the factor).
+  const auto top = hn::Set(d, static_cast<std::uint8_t>(held > 255 ? 255 : held - 1));
+  constexpr std::size_t kRun = 64;
+  for (std::size_t at = 0; at < pixels; at += kRun) {
+    const std::size_t count = pixels - at < kRun ? pixels - at : kRun;
+    std::uint8_t *q = p + 3 * at;
+    const std::size_t bytes = 3 * count;
+    bool fast = held > 255;
+    if (!fast) {
+      std::size_t i = 0;
+      auto most = hn::Zero(d);
+      for (; i + N <= bytes; i += N) most = hn::Max(most, hn::LoadU(d, q + i));
+      fast = hn::AllFalse(d, hn::Gt(most, top));
+      for (; fast && i < bytes; ++i) fast = q[i] < held;
+    }
+    if (fast)
+      GainBytesT(q, bytes, gain, offset);
+    else
+      slow(ctx, q, count);
+  }
+}
+
 void AverageBytesT(const std::uint8_t *HWY_RESTRICT a, const std::uint8_t *HWY_RESTRICT b,
                    std::uint8_t *HWY_RESTRICT out, std::size_t n) {
   const D8 d;
@@ -357,6 +385,7 @@ HWY_EXPORT(InvertBytesT);
 HWY_EXPORT(LookupBytesT);
 HWY_EXPORT(AverageBytesT);
 HWY_EXPORT(GainBytesT);
+HWY_EXPORT(GainBgrT);
 HWY_EXPORT(GreyToBgrT);
 HWY_EXPORT(BgrToGreyT);
 HWY_EXPORT(BgrToPlanesT);
@@ -376,12 +405,30 @@ void InvertBytes(std::uint8_t *p, std::size_t n) { HWY_DYNAMIC_DISPATCH(InvertBy
 void LookupBytes(std::uint8_t *p, std::size_t n, const std::uint8_t table[256]) {
   HWY_DYNAMIC_DISPATCH(LookupBytesT)(p, n, table);
 }
-bool GainBytes(std::uint8_t *p, std::size_t n, double gain, int offset, const std::uint8_t table[256]) {
-  if (!(gain > -1e30 && gain < 1e30)) return false;
-  const float g = static_cast<float>(gain), o = static_cast<float>(offset);
+namespace {
+
+// The float rule gives table for every value.
+bool GainIsFloat(double gain, double offset, const std::uint8_t table[256], float &g, float &o) {
+  if (!(gain > -1e30 && gain < 1e30) || !(offset > -1e30 && offset < 1e30)) return false;
+  g = static_cast<float>(gain), o = static_cast<float>(offset);
   for (int v = 0; v < 256; ++v)
     if (HWY_NAMESPACE::GainScalar(static_cast<std::uint8_t>(v), g, o) != table[v]) return false;
+  return true;
+}
+
+}  // namespace
+
+bool GainBytes(std::uint8_t *p, std::size_t n, double gain, int offset, const std::uint8_t table[256]) {
+  float g, o;
+  if (!GainIsFloat(gain, offset, table, g, o)) return false;
   HWY_DYNAMIC_DISPATCH(GainBytesT)(p, n, g, o);
+  return true;
+}
+bool GainBgr(std::uint8_t *bgr, std::size_t pixels, double gain, double offset, const std::uint8_t table[256],
+             int held, void (*slow)(void *, std::uint8_t *, std::size_t), void *ctx) {
+  float g, o;
+  if (!GainIsFloat(gain, offset, table, g, o)) return false;
+  HWY_DYNAMIC_DISPATCH(GainBgrT)(bgr, pixels, g, o, held, slow, ctx);
   return true;
 }
 void AverageBytes(const std::uint8_t *a, const std::uint8_t *b, std::uint8_t *out, std::size_t n) {

@@ -18,6 +18,11 @@ void LookupBytes(std::uint8_t *p, std::size_t n, const std::uint8_t table[256]);
 // p[i] = table[p[i]] computed in float as p[i] * gain + offset, where that
 // gives the table exactly; false (nothing done) where it does not.
 bool GainBytes(std::uint8_t *p, std::size_t n, double gain, int offset, const std::uint8_t table[256]);
+// The same on colour pixels for runs of 64 whose bytes all lie below held;
+// the other runs go to slow(ctx, first, pixels). False (nothing done) where
+// the float rule does not give the table.
+bool GainBgr(std::uint8_t *bgr, std::size_t pixels, double gain, double offset, const std::uint8_t table[256],
+             int held, void (*slow)(void *, std::uint8_t *, std::size_t), void *ctx);
 // out[i] = (a[i] + b[i]) / 2, truncated.
 void AverageBytes(const std::uint8_t *a, const std::uint8_t *b, std::uint8_t *out, std::size_t n);
 void GreyToBgr(const std::uint8_t *grey, std::uint8_t *bgr, std::size_t n);

@@ -118,9 +118,14 @@ static void BM_Invert(benchmark::State &state) {
 }
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
 
+// Gain and offset start from the frame each time (applied over and over, the
+// picture would end all white).
 static void BM_GainOffset(benchmark::State &state) {
   TImg img = Frame();
   for (auto _ : state) {
+    state.PauseTiming();
+    img = Frame();
+    state.ResumeTiming();
     img.GainOffset(1.2, -10);
     benchmark::DoNotOptimize(img.Rows()[0][0]);
   }
@@ -131,6 +136,9 @@ BENCHMARK(BM_GainOffset)->Unit(benchmark::kMillisecond);
 static void BM_GainOffsetRGB(benchmark::State &state) {
   TBmp24 pic = ColourFrame();
   for (auto _ : state) {
+    state.PauseTiming();
+    pic = ColourFrame();
+    state.ResumeTiming();
     pic.GainOffset(1.2, -10);
     benchmark::DoNotOptimize(pic.Rows()[0][0]);
   }
@@ -316,8 +324,12 @@ static void BM_Invert_OpenCV(benchmark::State &state) {
 BENCHMARK(BM_Invert_OpenCV)->Unit(benchmark::kMillisecond);
 
 static void BM_GainOffset_OpenCV(benchmark::State &state) {
-  cv::Mat m = Mat(Frame());
+  const cv::Mat src = Mat(Frame());
+  cv::Mat m = src.clone();
   for (auto _ : state) {
+    state.PauseTiming();
+    src.copyTo(m);
+    state.ResumeTiming();
     m.convertTo(m, -1, 1.2, -10);
     benchmark::DoNotOptimize(m.data);
   }
@@ -328,8 +340,12 @@ BENCHMARK(BM_GainOffset_OpenCV)->Unit(benchmark::kMillisecond);
 // The same gain and offset on each channel alone (ours holds the three
 // channels to one factor).
 static void BM_GainOffsetRGB_OpenCV(benchmark::State &state) {
-  cv::Mat m = Mat(ColourFrame());
+  const cv::Mat src = Mat(ColourFrame());
+  cv::Mat m = src.clone();
   for (auto _ : state) {
+    state.PauseTiming();
+    src.copyTo(m);
+    state.ResumeTiming();
     m.convertTo(m, -1, 1.2, -10);
     benchmark::DoNotOptimize(m.data);
   }

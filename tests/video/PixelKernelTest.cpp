@@ -10,7 +10,7 @@
 
 namespace {
 
-const int kWidths[] = {1, 3, 15, 16, 17, 31, 33, 63, 65, 97, 130};
+const int kWidths[] = {1, 3, 15, 16, 17, 31, 33, 63, 65, 97, 130, 301};
 
 TImg RandomGrey(int w, int h, std::mt19937 &rng) {
   TImg img(w, h, 0);
@@ -25,6 +25,18 @@ TBmp24 RandomColour(int w, int h, std::mt19937 &rng) {
     for (int x = 0; x < w; ++x)
       pic.Rows()[y][x] = TRGBPixel(static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
                                    static_cast<std::uint8_t>(rng()));
+  return pic;
+}
+
+// Mostly dim pixels (channels below 128) with a bright one now and then, so
+// runs of dim pixels and runs with bright ones both occur.
+TBmp24 DimColour(int w, int h, std::mt19937 &rng) {
+  TBmp24 pic = RandomColour(w, h, rng);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      TRGBPixel &p = pic.Rows()[y][x];
+      if ((y * w + x) % 97 != 0) p = TRGBPixel(p.red / 2, p.green / 2, p.blue / 2);
+    }
   return pic;
 }
 
@@ -87,7 +99,7 @@ TEST(PixelKernels, ColourGainOffsetFollowsThePixelRule) {
   } cases[] = {{1.2, -10}, {2.5, 30}, {0.5, 0}, {-1.0, 255}, {-1.7, 40}, {0.0, 100}, {1.0, 255}, {3.0, 300}, {1.1, -400}};
   for (const auto &c : cases) {
     const double s = c.gain > 0 ? 1.0 : -1.0, f0 = std::fabs(c.gain), base = c.gain > 0 ? c.offset : 255 - c.offset;
-    CheckEach(RandomColour, [&](TBmp24 &p) { p.GainOffset(c.gain, c.offset); }, [&](const TRGBPixel &p) {
+    const auto rule = [&](const TRGBPixel &p) {
       double f = f0;
       for (int v : {p.red, p.green, p.blue})
         if (v > 0 && f > (255 - base) / v) f = (255 - base) / v;
@@ -96,7 +108,9 @@ TEST(PixelKernels, ColourGainOffsetFollowsThePixelRule) {
         return static_cast<std::uint8_t>(t < 0 ? 0 : t > 255 ? 255 : t);
       };
       return TRGBPixel(ch(p.red), ch(p.green), ch(p.blue));
-    });
+    };
+    for (auto make : {RandomColour, DimColour})
+      CheckEach(make, [&](TBmp24 &p) { p.GainOffset(c.gain, c.offset); }, rule);
   }
 }
 
