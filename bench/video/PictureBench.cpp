@@ -323,8 +323,9 @@ static void BM_Invert_OpenCV(benchmark::State &state) {
 }
 BENCHMARK(BM_Invert_OpenCV)->Unit(benchmark::kMillisecond);
 
-static void BM_GainOffset_OpenCV(benchmark::State &state) {
-  const cv::Mat src = Mat(Frame());
+// Gain and offset on a fresh copy of src each time; for colour, on each
+// channel alone (ours holds the three channels to one factor).
+static void GainOffsetOpenCV(benchmark::State &state, const cv::Mat &src) {
   cv::Mat m = src.clone();
   for (auto _ : state) {
     state.PauseTiming();
@@ -335,22 +336,9 @@ static void BM_GainOffset_OpenCV(benchmark::State &state) {
   }
   Pixels(state);
 }
+static void BM_GainOffset_OpenCV(benchmark::State &state) { GainOffsetOpenCV(state, Mat(Frame())); }
 BENCHMARK(BM_GainOffset_OpenCV)->Unit(benchmark::kMillisecond);
-
-// The same gain and offset on each channel alone (ours holds the three
-// channels to one factor).
-static void BM_GainOffsetRGB_OpenCV(benchmark::State &state) {
-  const cv::Mat src = Mat(ColourFrame());
-  cv::Mat m = src.clone();
-  for (auto _ : state) {
-    state.PauseTiming();
-    src.copyTo(m);
-    state.ResumeTiming();
-    m.convertTo(m, -1, 1.2, -10);
-    benchmark::DoNotOptimize(m.data);
-  }
-  Pixels(state);
-}
+static void BM_GainOffsetRGB_OpenCV(benchmark::State &state) { GainOffsetOpenCV(state, Mat(ColourFrame())); }
 BENCHMARK(BM_GainOffsetRGB_OpenCV)->Unit(benchmark::kMillisecond);
 
 static void BM_Dilate3x3_OpenCV(benchmark::State &state) {
