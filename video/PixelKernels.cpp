@@ -249,9 +249,10 @@ void BestOfRowsT(const std::uint8_t *const *rows, int count, std::uint8_t *out, 
     BestOfRowsK<false>(rows, count, out, n);
 }
 
-template <bool kMax>
+template <bool kMax, int kK>
 void BestAlongRowK(const std::uint8_t *HWY_RESTRICT s, const std::uint8_t *HWY_RESTRICT own,
                    std::uint8_t *HWY_RESTRICT out, std::size_t from, std::size_t to, int k) {
+  if constexpr (kK > 0) k = kK;
   const D8 d;
   const std::size_t N = hn::Lanes(d);
   const auto body = [&](std::size_t x) HWY_ATTR {
@@ -270,10 +271,10 @@ void BestAlongRowK(const std::uint8_t *HWY_RESTRICT s, const std::uint8_t *HWY_R
 
 void BestAlongRowT(const std::uint8_t *s, const std::uint8_t *own, std::uint8_t *out, std::size_t from,
                    std::size_t to, int k, bool max) {
-  if (max)
-    BestAlongRowK<true>(s, own, out, from, to, k);
+  if (k == 1)
+    max ? BestAlongRowK<true, 1>(s, own, out, from, to, k) : BestAlongRowK<false, 1>(s, own, out, from, to, k);
   else
-    BestAlongRowK<false>(s, own, out, from, to, k);
+    max ? BestAlongRowK<true, 0>(s, own, out, from, to, k) : BestAlongRowK<false, 0>(s, own, out, from, to, k);
 }
 
 template <bool kDilate>
@@ -337,8 +338,10 @@ void PickOfRowsT(const TPlanes *rows, int count, std::uint8_t *o, std::size_t n,
     dilate ? PickOfRowsK<true, 0>(rows, count, o, n) : PickOfRowsK<false, 0>(rows, count, o, n);
 }
 
-template <bool kDilate>
+// kK > 0: that radius, known here; 0: k.
+template <bool kDilate, int kK>
 void PickAlongRowK(const TPlanes &s, const TPlanes &o, std::size_t from, std::size_t to, int k) {
+  if constexpr (kK > 0) k = kK;
   const D8 d;
   const std::size_t N = hn::Lanes(d);
   const std::uint8_t *HWY_RESTRICT sy = s.y, *HWY_RESTRICT sb = s.b, *HWY_RESTRICT sg = s.g, *HWY_RESTRICT sr = s.r;
@@ -366,10 +369,10 @@ void PickAlongRowK(const TPlanes &s, const TPlanes &o, std::size_t from, std::si
 }
 
 void PickAlongRowT(const TPlanes &s, const TPlanes &o, std::size_t from, std::size_t to, int k, bool dilate) {
-  if (dilate)
-    PickAlongRowK<true>(s, o, from, to, k);
+  if (k == 1)
+    dilate ? PickAlongRowK<true, 1>(s, o, from, to, k) : PickAlongRowK<false, 1>(s, o, from, to, k);
   else
-    PickAlongRowK<false>(s, o, from, to, k);
+    dilate ? PickAlongRowK<true, 0>(s, o, from, to, k) : PickAlongRowK<false, 0>(s, o, from, to, k);
 }
 
 }  // namespace HWY_NAMESPACE
