@@ -439,9 +439,14 @@ std::vector<std::uint64_t> TImgTabs::SampleKey(float x0, float y0, float size, i
 std::unique_ptr<TBmp24> TImgTabs::RenderWorld(float x0, float y0, float size, int w, int h,
                                               bool withPicture) {
   if (w < 1 || h < 1 || !SanePictureSize(w, h)) return nullptr;
-  auto pic = std::make_unique<TBmp24>(w, h, -1);
+  // Every pixel is written below: the block is only set where rows pad it
+  // (white, as a new picture has it).
+  auto pic = std::make_unique<TBmp24>(w, h, 0);
   if (pic->IsEmpty()) return nullptr;
   TRGBPixel *const *rows = pic->Rows();
+  if (pic->GetCols() > w)
+    for (int j = 0; j < h; ++j)
+      std::memset(static_cast<void *>(rows[j] + w), 0xFF, static_cast<std::size_t>(pic->GetCols() - w) * 3);
   if (!withPicture) {
     for (int j = 0; j < h; ++j) std::memset(static_cast<void *>(rows[j]), Background, static_cast<std::size_t>(w) * 3);
     return pic;
