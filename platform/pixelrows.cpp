@@ -10,7 +10,9 @@ namespace pixrows {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-void BgrToXrgbT(const std::uint8_t *HWY_RESTRICT s, std::uint32_t *HWY_RESTRICT o, std::size_t n) {
+// kBytes 3: blue, green, red; 1: grey.
+template <int kBytes>
+void ToXrgbT(const std::uint8_t *HWY_RESTRICT s, std::uint32_t *HWY_RESTRICT o, std::size_t n) {
   const hn::ScalableTag<std::uint8_t> d;
   const std::size_t N = hn::Lanes(d);
   const auto ff = hn::Set(d, 0xFF);
@@ -18,26 +20,21 @@ void BgrToXrgbT(const std::uint8_t *HWY_RESTRICT s, std::uint32_t *HWY_RESTRICT 
   std::size_t i = 0;
   for (; i + N <= n; i += N) {
     hn::Vec<decltype(d)> b, g, r;
-    hn::LoadInterleaved3(d, s + 3 * i, b, g, r);
+    if constexpr (kBytes == 3)
+      hn::LoadInterleaved3(d, s + 3 * i, b, g, r);
+    else
+      b = g = r = hn::LoadU(d, s + i);
     hn::StoreInterleaved4(b, g, r, ff, d, out + 4 * i);
   }
-  for (; i < n; ++i)
-    o[i] = 0xFF000000u | static_cast<std::uint32_t>(s[3 * i + 2]) << 16 | static_cast<std::uint32_t>(s[3 * i + 1]) << 8 |
-           s[3 * i];
+  for (; i < n; ++i) {
+    const std::uint8_t *p = s + kBytes * i;
+    o[i] = kBytes == 3 ? 0xFF000000u | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0]
+                       : 0xFF000000u | p[0] * 0x010101u;
+  }
 }
 
-void GreyToXrgbT(const std::uint8_t *HWY_RESTRICT s, std::uint32_t *HWY_RESTRICT o, std::size_t n) {
-  const hn::ScalableTag<std::uint8_t> d;
-  const std::size_t N = hn::Lanes(d);
-  const auto ff = hn::Set(d, 0xFF);
-  auto *out = reinterpret_cast<std::uint8_t *>(o);
-  std::size_t i = 0;
-  for (; i + N <= n; i += N) {
-    const auto v = hn::LoadU(d, s + i);
-    hn::StoreInterleaved4(v, v, v, ff, d, out + 4 * i);
-  }
-  for (; i < n; ++i) o[i] = 0xFF000000u | s[i] * 0x010101u;
-}
+void BgrToXrgbT(const std::uint8_t *s, std::uint32_t *o, std::size_t n) { ToXrgbT<3>(s, o, n); }
+void GreyToXrgbT(const std::uint8_t *s, std::uint32_t *o, std::size_t n) { ToXrgbT<1>(s, o, n); }
 
 }  // namespace HWY_NAMESPACE
 }  // namespace pixrows
