@@ -341,8 +341,8 @@ BENCHMARK(BM_GainOffset_OpenCV)->Unit(benchmark::kMillisecond);
 static void BM_GainOffsetRGB_OpenCV(benchmark::State &state) { GainOffsetOpenCV(state, Mat(ColourFrame())); }
 BENCHMARK(BM_GainOffsetRGB_OpenCV)->Unit(benchmark::kMillisecond);
 
-static void BM_Dilate3x3_OpenCV(benchmark::State &state) {
-  cv::Mat m = Mat(Frame());
+// 3 x 3 dilation in place; colour pictures dilate each channel alone.
+static void DilateOpenCV(benchmark::State &state, cv::Mat m) {
   const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
   for (auto _ : state) {
     cv::dilate(m, m, kernel);
@@ -350,17 +350,9 @@ static void BM_Dilate3x3_OpenCV(benchmark::State &state) {
   }
   Pixels(state);
 }
+static void BM_Dilate3x3_OpenCV(benchmark::State &state) { DilateOpenCV(state, Mat(Frame())); }
 BENCHMARK(BM_Dilate3x3_OpenCV)->Unit(benchmark::kMillisecond);
-
-static void BM_Dilate3x3RGB_OpenCV(benchmark::State &state) {
-  cv::Mat m = Mat(ColourFrame());
-  const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
-  for (auto _ : state) {
-    cv::dilate(m, m, kernel);
-    benchmark::DoNotOptimize(m.data);
-  }
-  Pixels(state);
-}
+static void BM_Dilate3x3RGB_OpenCV(benchmark::State &state) { DilateOpenCV(state, Mat(ColourFrame())); }
 BENCHMARK(BM_Dilate3x3RGB_OpenCV)->Unit(benchmark::kMillisecond);
 
 static void BM_GreyToRGB_OpenCV(benchmark::State &state) {
