@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
+
+#include <hwy/targets.h>
 
 #include "video/Bmp24.h"
 #include "video/Img.h"
@@ -128,4 +131,44 @@ TEST(PixelKernels, GreyAndColourConversions) {
         ASSERT_TRUE(back.Rows()[y][x] == TRGBPixel::FromGray(g.Rows()[y][x])) << w;
       }
   }
+}
+
+// Every instruction set the kernels are built for gives the same pixels.
+TEST(PixelKernels, EveryInstructionSetGivesTheSamePixels) {
+  auto run = [] {
+    std::mt19937 rng(31);
+    std::vector<std::uint8_t> out;
+    auto keep = [&](const auto &pic) {
+      for (int y = 0; y < pic.GetHeight(); ++y) {
+        const auto *row = reinterpret_cast<const std::uint8_t *>(pic.Rows()[y]);
+        out.insert(out.end(), row, row + pic.GetWidth() * (pic.GetBitsPerPixel() / 8));
+      }
+    };
+    const TImg g = RandomGrey(131, 9, rng), g2 = RandomGrey(131, 9, rng);
+    const TBmp24 c = RandomColour(131, 9, rng), dim = DimColour(300, 3, rng);
+    TImg a = g;
+    a.Threshold(77, kBlackPixel, kWhitePixel), keep(a);
+    a = g, a.Invert(), keep(a);
+    a = g, a.GainOffset(1.3, -20), keep(a);
+    a = g, a.Dilate(1), keep(a);
+    a = g, a.Erode(2), keep(a);
+    keep(TImg::Average(g, g2));
+    keep(c.ToImg());
+    TBmp24 b;
+    b.FromImg(g), keep(b);
+    b = c, b.Threshold(120, kBlackPixel, kWhitePixel), keep(b);
+    b = c, b.Dilate(1), keep(b);
+    b = c, b.Erode(3), keep(b);
+    b = dim, b.GainOffset(1.2, -10), keep(b);
+    return out;
+  };
+  const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
+  ASSERT_FALSE(targets.empty());
+  hwy::SetSupportedTargetsForTest(targets.front());
+  const std::vector<std::uint8_t> first = run();
+  for (std::int64_t t : targets) {
+    hwy::SetSupportedTargetsForTest(t);
+    EXPECT_EQ(run(), first) << hwy::TargetName(t);
+  }
+  hwy::SetSupportedTargetsForTest(0);
 }
