@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pixelrows.h"
 #include "platform/qt/QtText.h"
 
 QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
@@ -87,11 +88,10 @@ bool CopyInto(QImage &dst, int x, int y, const TBitmapView &b) {
         static_cast<std::size_t>(x0 - x) * static_cast<std::size_t>(b.bytesPerPixel);
     switch (b.bytesPerPixel) {
       case 1:
-        for (int i = 0; i < n; ++i) d[i] = 0xFF000000u | (s[i] * 0x010101u);
+        GreyToXrgb(s, d, static_cast<std::size_t>(n));
         break;
       case 3:
-        for (int i = 0; i < n; ++i)
-          d[i] = 0xFF000000u | (QRgb(s[3 * i + 2]) << 16) | (QRgb(s[3 * i + 1]) << 8) | s[3 * i];
+        BgrToXrgb(s, d, static_cast<std::size_t>(n));
         break;
       default:
         for (int i = 0; i < n; ++i) {
