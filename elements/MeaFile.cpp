@@ -41,23 +41,7 @@ std::string SignatureText(const std::string &bytes) {
   return bytes.substr(0, len);
 }
 
-// The text of a string id with its "%s" and "%d" marks replaced by the
-// arguments in order (the texts come from the string table, so they are not
-// used as printf formats).
-std::string Message(int id, const std::vector<std::string> &args) {
-  const std::string text = LoadStr(id);
-  std::string out;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'd')) {
-      if (next < args.size()) out += args[next++];
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
+std::string Message(int id, const std::vector<std::string> &args) { return LoadMessage(id, args); }
 
 std::string Message(int id, const std::string &file) { return Message(id, std::vector<std::string>{file}); }
 

@@ -39,8 +39,10 @@ int TSMidPLin::Measure() {
 
 void TSMidPLin::RebuildFromFoot() {
   const TPoint3D S = BaseLine.Start.Pos(), E = BaseLine.End.Pos();
-  StartLine = QuietLine(BaseLine.Start, P);
-  Perpendicular = QuietLine(Q, P);
+  // A point at the line's start or on the line gives a line of coincident
+  // points, and the line says so with its box.
+  StartLine = TSLine(BaseLine.Start, P);
+  Perpendicular = TSLine(Q, P);
   AdoptUnit(StartLine, LengthUnit, DegUnit);
   AdoptUnit(Perpendicular, LengthUnit, DegUnit);
   // V and H from the foot in double, so that measuring and loading give the
@@ -51,8 +53,7 @@ void TSMidPLin::RebuildFromFoot() {
   const double hx = S.x - foot[0], hy = S.y - foot[1];
   V = static_cast<float>(std::sqrt(vx * vx + vy * vy));
   H = static_cast<float>(std::sqrt(hx * hx + hy * hy));
-  // Seen from a start point that is the point itself there is no direction.
-  Angle = StartLine.Length > 0.0f ? LineAngle(StartLine, BaseLine) : 0.0f;
+  Angle = LineAngle(StartLine, BaseLine);
 }
 
 int TSMidPLin::Finish() {

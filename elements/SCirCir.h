@@ -5,7 +5,9 @@
 // Sub-parts (c1, c2 = the circles' counts): 1 the first circle, 2 the second,
 // 3 .. c1 + 2 the first circle's parts, c1 + 3 .. c1 + c2 + 2 the second's,
 // c1 + c2 + 3 the second intersection point (numbered after the members, as
-// the line-circle intersection does).
+// the line-circle intersection does). GetPartCount is therefore c1 + c2 + 3
+// while the element holds its two intersection points, one more than the
+// members alone (c1 + c2 + 2), so that every number stays within the count.
 #pragma once
 
 #include "elements/LeastCircle.h"

@@ -204,7 +204,22 @@ int TSLine::Finish() {
   return kMeasureDone;
 }
 
-TSLine PerpendicularLine(const TSLine &L, const TSPoint &P) {
+namespace {
+
+// Moves the line's points by (dx, dy, dz) in double; the equation follows its
+// start, a and b stay.
+void ShiftLine(TSLine &l, double dx, double dy, double dz) {
+  auto shift = [&](TSPoint &p) {
+    p.SetPos(TPoint3D(static_cast<float>(p.x + dx), static_cast<float>(p.y + dy),
+                      static_cast<float>(p.z + dz)));
+  };
+  shift(l.Start);
+  shift(l.End);
+  for (int k = 0; k < l.Points.GetCount(); ++k) shift(l.Points.GetItems()[k]);
+  l.c = l.a * l.Start.x + l.b * l.Start.y;
+}
+
+TSLine PerpendicularAtOrigin(const TSLine &L, const TSPoint &P) {
   const float la = L.a, lb = L.b;
   TSLine K(lb, -la, lb * P.x - la * P.y);
   const TSPoints cross = IntersectLines(K, L);
@@ -221,5 +236,25 @@ TSLine PerpendicularLine(const TSLine &L, const TSPoint &P) {
     const float qy = Q.y + 1.0f;
     return TSLine(Q, TSPoint((lb * P.x + la * qy - la * P.y) / lb, qy, P.z));
   }
+  return K;
+}
+
+}  // namespace
+
+// Worked out relative to L's start, so a line far from the origin keeps the
+// precision of one near it.
+TSLine PerpendicularLine(const TSLine &L, const TSPoint &P) {
+  const double ox = L.Start.x, oy = L.Start.y, oz = L.Start.z;
+  TSLine near;
+  near.Start = L.Start;
+  near.End = L.End;
+  near.a = L.a;
+  near.b = L.b;
+  ShiftLine(near, -ox, -oy, -oz);
+  TSPoint q(P);
+  q.SetPos(TPoint3D(static_cast<float>(P.x - ox), static_cast<float>(P.y - oy),
+                    static_cast<float>(P.z - oz)));
+  TSLine K = PerpendicularAtOrigin(near, q);
+  ShiftLine(K, ox, oy, oz);
   return K;
 }

@@ -43,16 +43,7 @@ int TSRectangle::Measure() {
 
 int TSRectangle::CountRectangle() {
   if (Points.GetCount() < 5) return kMeasureNone;
-  // The perpendiculars are dropped in coordinates relative to P0, so that a
-  // rectangle far from the origin keeps the precision of one near it.
-  const TSPoint *given = Points.GetItems();
-  const double o[3] = {given[0].x, given[0].y, given[0].z};
-  TSPoint P[5];
-  for (int k = 0; k < 5; ++k) {
-    P[k] = given[k];
-    P[k].SetPos(TPoint3D(static_cast<float>(given[k].x - o[0]), static_cast<float>(given[k].y - o[1]),
-                         static_cast<float>(given[k].z - o[2])));
-  }
+  const TSPoint *P = Points.GetItems();
   const TSLine L0(P[0], P[1]);
   if (L0.Length < 1e-10f) return kMeasureNone;
   const TSLine L1 = PerpendicularLine(L0, P[2]);
@@ -60,11 +51,7 @@ int TSRectangle::CountRectangle() {
   const TSLine L3 = PerpendicularLine(L2, P[4]);
   const TSLine L4 = PerpendicularLine(L3, P[0]);
   TSPoint K[4] = {L1.Start, L2.Start, L3.Start, L4.Start};
-  for (TSPoint &k : K) {
-    k.SetPos(TPoint3D(static_cast<float>(k.x + o[0]), static_cast<float>(k.y + o[1]),
-                      static_cast<float>(k.z + o[2])));
-    AdoptUnit(k, LengthUnit, DegUnit);
-  }
+  for (TSPoint &k : K) AdoptUnit(k, LengthUnit, DegUnit);
   const TSPoint *ends[4][2] = {{&K[3], &K[0]}, {&K[0], &K[1]}, {&K[1], &K[2]}, {&K[2], &K[3]}};
   for (const auto &e : ends) {
     TSLine side(*e[0], *e[1]);

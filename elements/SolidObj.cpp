@@ -1,6 +1,8 @@
 #include "elements/SolidObj.h"
 
 #include <cstring>
+#include <memory>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -234,14 +236,49 @@ TPoint3D TSolidObj::GetMin() const {
   return m;
 }
 
+namespace {
+
+// A copy of the element made from its own record, turned by m; null when the
+// record does not read back.
+std::unique_ptr<TSolid> TurnedCopy(TSolid &e, const TMatrix &m) {
+  std::stringstream bytes(std::ios::in | std::ios::out | std::ios::binary);
+  TBinWriter w(bytes);
+  e.Save(w);
+  std::unique_ptr<TSolid> copy(CreateSolid(e.GetType(), 0));
+  if (!copy) return nullptr;
+  TBinReader r(bytes);
+  if (!w.ok() || !copy->Load(r)) return nullptr;
+  copy->Transform(m);
+  return copy;
+}
+
+}  // namespace
+
+// The file holds machine coordinates. In a part frame turned copies are
+// written, so saving never moves the elements themselves.
 int TSolidObj::Save(TBinWriter &out) {
-  const TMatrix saved(Matrix);
-  const bool moved = !IsIdentity(saved);
-  if (moved && !ChangeFrame(Identity4())) return 0;
+  const bool moved = !IsIdentity(Matrix);
+  TMatrix toMachine(Matrix);
+  if (moved && !toMachine.Inverse()) {
+    ShowMessage(kInverseError);
+    return 0;
+  }
   out.U16(stSolidObj);
   WriteHeader(out, LengthUnit, DegUnit);
-  for (int i = 0; i < GetCount(); ++i) WriteSolid(out, GetItems()[i]);
-  if (moved) ChangeFrame(saved);
+  for (int i = 0; i < GetCount(); ++i) {
+    TSolid *e = GetItems()[i];
+    if (!moved || !e) {
+      WriteSolid(out, e);
+      continue;
+    }
+    if (std::unique_ptr<TSolid> copy = TurnedCopy(*e, toMachine)) {
+      WriteSolid(out, copy.get());
+    } else {
+      e->Transform(toMachine);
+      WriteSolid(out, e);
+      e->Transform(Matrix);
+    }
+  }
   return out.ok() ? 1 : 0;
 }
 

@@ -32,9 +32,6 @@ TPoint3D operator/(const TPoint3D &p, float f) {
   return Make(double(p.x) / f, double(p.y) / f, double(p.z) / f);
 }
 
-mTPoint operator+(const mTPoint &a, const mTPoint &b) { return mTPoint(a.x + b.x, a.y + b.y); }
-mTPoint operator-(const mTPoint &a, const mTPoint &b) { return mTPoint(a.x - b.x, a.y - b.y); }
-
 bool IsEqual3D(const TPoint3D &a, const TPoint3D &b, float tolerance) {
   if (std::fabs(double(a.x) - b.x) > tolerance) return false;
   if (std::fabs(double(a.y) - b.y) > tolerance) return false;

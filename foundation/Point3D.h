@@ -2,6 +2,8 @@
 // double and each stored result is rounded to float.
 #pragma once
 
+#include "platform/pixelpoint.h"  // mTPoint
+
 struct tagPOINT3D {
   float x, y, z;
 };
@@ -27,14 +29,6 @@ struct TPoint2D {
   TPoint2D(float x_, float y_) : x(x_), y(y_) {}
 };
 
-struct mTPoint {
-  int x = 0, y = 0;
-  mTPoint() = default;
-  mTPoint(int x_, int y_) : x(x_), y(y_) {}
-};
-mTPoint operator+(const mTPoint &a, const mTPoint &b);
-mTPoint operator-(const mTPoint &a, const mTPoint &b);
-inline bool operator==(const mTPoint &a, const mTPoint &b) { return a.x == b.x && a.y == b.y; }
 
 struct mTRect {
   float left = 0, top = 0, right = 0, bottom = 0;

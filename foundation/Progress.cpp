@@ -6,7 +6,7 @@ int ProgressBeginDefault(const char *, int, int) { return 1; }
 bool ProgressStepDefault(int, int) { return true; }
 int ProgressEndDefault() { return 1; }
 
-TProgressHook ProgressHook = {1, 0, 1, 0, ProgressBeginDefault, ProgressStepDefault,
+TProgressHook ProgressHook = {1, 0, 1, 0, nullptr, ProgressBeginDefault, ProgressStepDefault,
                               ProgressEndDefault};
 
 bool ProgressEnable(bool flag) {
@@ -25,7 +25,10 @@ bool ProgressStep(int i, int n) {
   if (!ProgressHook.enabled) return true;
   if (ProgressHook.cancelled) return false;
   const bool r = ProgressHook.step ? ProgressHook.step(i, n) : true;
-  if (ProgressHook.checkEsc && TakeEscapePress()) {
+  // Without message processing only an Escape press is looked for: the
+  // program's timers and handlers do not run inside the operation.
+  if (ProgressHook.checkEsc &&
+      (ProgressHook.processMessages ? TakeEscapePress() : PeekEscapePress())) {
     if (MessageBox("ESC press ! Cancel ??", "Cancel", mbYesNo, miQuestion) == mrYes) {
       ProgressHook.cancelled = 1;
       return false;

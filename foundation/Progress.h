@@ -8,6 +8,8 @@ struct TProgressHook {
   unsigned char cancelled = 0;
   unsigned char checkEsc = 1;
   unsigned char processMessages = 0;
+  // The window whose input is looked at; none means every window.
+  void *window = nullptr;
   int (*begin)(const char *name, int total, int extra);
   bool (*step)(int i, int n);
   int (*end)();

@@ -37,10 +37,11 @@ bool TInputDevice::WaitChar(unsigned char c, int timeoutMs) {
       if (b == c) break;
       continue;
     }
-    ProcessMessages();
+    // The press is looked for before the waiting events go to the windows.
     if (TakeEscapePress()) {
       if (MessageBox("ESC press ! Read Cancel !", "Cancel", mbYesNo, miQuestion) == mrYes) break;
     }
+    ProcessMessages();
     if (TickMs() - since > static_cast<std::uint64_t>(timeoutMs < 0 ? 0 : timeoutMs)) {
       const int a = MessageBox("通訊無回應 !\n終結通訊程式 ?", "錯誤", mbAbortRetryIgnore, miStop);
       if (a == mrIgnore) {
@@ -76,10 +77,10 @@ bool TInputDevice::ReadScanf(const char *format, ...) {
       since = TickMs();
       continue;
     }
-    ProcessMessages();
     if (TakeEscapePress() &&
         MessageBox("ESC press ! Read Cancel !", "Cancel", mbYesNo, miQuestion) == mrYes)
       break;
+    ProcessMessages();
     if (TickMs() - since > 10000) break;
     SleepMs(1);
   }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Point3D.h"
+#include "platform/pixelpoint.h"
 
 // The class library's colour value: red in the low byte, then green, then blue.
 using TColor = std::uint32_t;

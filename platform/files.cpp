@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -171,9 +172,36 @@ bool ReadFileBytes(const std::string &path, std::string &bytes) {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Temporary files of earlier saves of the same file that never reached their
+// rename (the program was killed): ".NAME.tmp-" and six letters or digits,
+// last written before this save began.
+void RemoveLeftovers(const std::string &target, std::filesystem::file_time_type before) {
+  const std::string dir = ExtractFilePath(target);
+  const std::string prefix = "." + ExtractFileName(target) + ".tmp-";
+  std::error_code ec;
+  std::filesystem::directory_iterator it(dir.empty() ? "." : dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    bool pattern = true;
+    for (std::size_t k = prefix.size(); k < name.size(); ++k)
+      pattern = pattern && std::isalnum(static_cast<unsigned char>(name[k]));
+    std::error_code fe;
+    if (!pattern || !it->is_regular_file(fe) || it->is_symlink(fe)) continue;
+    const auto written = it->last_write_time(fe);
+    if (fe || written >= before) continue;
+    ::unlink(it->path().c_str());
+  }
+}
+
+}  // namespace
+
 struct TSafeFileWriter::Impl {
   std::string target;   // the file that is replaced
   std::string tmpPath;  // the temporary file beside it
+  std::filesystem::file_time_type begun;  // when this save began
   int fd = -1;
   bool open = false;
   bool committed = false;
@@ -206,6 +234,7 @@ TSafeFileWriter::TSafeFileWriter(const std::string &path, bool /*binary*/) : d(n
     return;
   }
   d->tmpPath = dir + "." + name + ".tmp-XXXXXX";
+  d->begun = std::filesystem::file_time_type::clock::now();
   d->fd = ::mkostemp(d->tmpPath.data(), O_CLOEXEC);
   if (d->fd < 0) {
     d->os.setstate(std::ios::badbit);
@@ -244,6 +273,7 @@ bool TSafeFileWriter::Commit() {
   }
   d->committed = true;
   d->os.setstate(std::ios::badbit);
+  RemoveLeftovers(d->target, d->begun);
 
   // Make the rename itself durable; a failure here no longer loses anything.
   const std::string dir = ExtractFilePath(d->target);

@@ -74,6 +74,8 @@ void ProcessMessages() { Host().ProcessMessages(); }
 void SleepMs(int ms) { Host().Sleep(ms); }
 std::uint64_t TickMs() { return Host().TickMs(); }
 bool TakeEscapePress() { return Host().TakeEscapePress(); }
+bool PeekEscapePress() { return Host().PeekEscapePress(); }
+bool THost::PeekEscapePress() { return TakeEscapePress(); }
 
 TBusyCursor::TBusyCursor() { Host().BusyCursor(true); }
 TBusyCursor::~TBusyCursor() { Host().BusyCursor(false); }

@@ -63,6 +63,10 @@ public:
   // True once for every real Escape key press since the last call; the press
   // is consumed.
   virtual bool TakeEscapePress() = 0;
+  // As TakeEscapePress, but lets the program handle nothing else: no timers
+  // run and other input waits for the next pump. The default takes the press
+  // as TakeEscapePress does.
+  virtual bool PeekEscapePress();
 };
 
 // The installed host (a console host that prints to stderr until one is set).
@@ -83,6 +87,7 @@ void ProcessMessages();
 void SleepMs(int ms);
 std::uint64_t TickMs();
 bool TakeEscapePress();
+bool PeekEscapePress();
 
 // Hourglass cursor for the life of the object.
 class TBusyCursor {

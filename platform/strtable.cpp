@@ -76,3 +76,18 @@ std::string LoadStr(int id) {
 tagLanguage GetLanguage() { return static_cast<tagLanguage>(g_language.load()); }
 
 void SetLanguage(tagLanguage lang) { g_language.store(lang); }
+
+std::string LoadMessage(int id, const std::vector<std::string> &args) {
+  const std::string text = LoadStr(id);
+  std::string out;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 's' || text[i + 1] == 'd')) {
+      if (next < args.size()) out += args[next++];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}

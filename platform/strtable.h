@@ -4,10 +4,14 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 enum tagLanguage { lgChinese, lgEnglish };
 
 std::string LoadStr(int id);
+// The text of an id with its "%s" and "%d" marks replaced by the arguments in
+// order; the text is never used as a printf format.
+std::string LoadMessage(int id, const std::vector<std::string> &args);
 tagLanguage GetLanguage();
 void SetLanguage(tagLanguage lang);
 

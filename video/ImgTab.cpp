@@ -9,6 +9,7 @@
 #include "foundation/Progress.h"
 #include "platform/binstream.h"
 #include "platform/files.h"
+#include "platform/strtable.h"
 #include "video/GridLines.h"
 #include "video/Img.h"
 
@@ -89,6 +90,10 @@ std::unique_ptr<TImgTab> ReadRecord(std::istream &in) {
   tab->NominalOriginY = oy;
   return tab;
 }
+
+// File messages: those the measurement file shares, and the tables' own.
+constexpr int kCannotRead = 9731, kCannotCreate = 9736, kNotWritten = 9737;
+constexpr int kNoSuchFile = 9800, kNotATableFile = 9801;
 
 struct TSetHeader {
   short threshold = 100;
@@ -488,14 +493,14 @@ bool TImgTabs::SaveFile(const std::string &fileName) {
   lastError.clear();
   TSafeFileWriter file(fileName, true);
   if (!file.IsOpen()) {
-    lastError = "Cannot create " + fileName;
+    lastError = LoadMessage(kCannotCreate, {fileName});
     return false;
   }
   WriteStream(file.stream(), *this);
   TBinWriter w(file.stream());
   w.I16(Unit);
   if (!file.stream() || !file.Commit()) {
-    lastError = "Cannot write " + fileName;
+    lastError = LoadMessage(kNotWritten, {fileName});
     return false;
   }
   return true;
@@ -504,12 +509,12 @@ bool TImgTabs::SaveFile(const std::string &fileName) {
 bool TImgTabs::LoadFile(const std::string &fileName) {
   lastError.clear();
   if (!FileExists(fileName)) {
-    lastError = "No such file: " + fileName;
+    lastError = LoadMessage(kNoSuchFile, {fileName});
     return false;
   }
   std::string bytes;
   if (!ReadFileBytes(fileName, bytes)) {
-    lastError = "Cannot read " + fileName;
+    lastError = LoadMessage(kCannotRead, {fileName});
     return false;
   }
   std::istringstream in(bytes, std::ios::binary);
@@ -523,7 +528,7 @@ bool TImgTabs::LoadFile(const std::string &fileName) {
     ok = r.ok() && r.AtEnd();
   }
   if (!ok) {
-    lastError = "Not a calibration-table file, or damaged: " + fileName;
+    lastError = LoadMessage(kNotATableFile, {fileName});
     return false;
   }
   Flush();

@@ -149,11 +149,13 @@ void TNumDspDlg::edtYChange(QObject *Sender) {
   if (field == edtY && std::fabs(v - m->GetY()) > 0.00001) m->SetY(f);
   if (field == edtZ && std::fabs(v - m->GetZ()) > 0.00001) m->SetZ(f);
   if (polarUpdate_) return;
+  // A polar field that holds no number (empty included) gives the conversion
+  // error and stops here; it is not overwritten.
   double shown = 0;
-  if (!TryStrToFloat(StdStr(edtR->text()), shown) || std::fabs(m->GetR() - shown) > 0.00001)
-    ShowText(edtR, m->GetR());
-  if (!TryStrToFloat(StdStr(edtA->text()), shown) || std::fabs(m->GetA() - shown) > 0.00001)
-    ShowText(edtA, m->GetA());
+  if (!FieldToFloat(edtR->text(), shown)) return;
+  if (std::fabs(m->GetR() - shown) > 0.00001) ShowText(edtR, m->GetR());
+  if (!FieldToFloat(edtA->text(), shown)) return;
+  if (std::fabs(m->GetA() - shown) > 0.00001) ShowText(edtA, m->GetA());
 }
 
 void TNumDspDlg::edtRKeyUp(QObject *) {

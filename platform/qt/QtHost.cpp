@@ -88,10 +88,29 @@ bool TQtHost::TakeEscapePress() {
   return true;
 }
 
+// Handles only what is neither a timer nor input: an Escape press is taken,
+// other input is held back and posted again afterwards, in its order.
+bool TQtHost::PeekEscapePress() {
+  armed_ = holding_ = true;
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+  armed_ = holding_ = false;
+  auto held = std::move(held_);
+  held_.clear();
+  for (auto &h : held)
+    if (h.first) QCoreApplication::postEvent(h.first, h.second.release());
+  if (escapes_ == 0) return false;
+  escapes_ = 0;
+  return true;
+}
+
 bool TQtHost::eventFilter(QObject *watched, QEvent *event) {
   if (armed_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
     ++escapes_;
+    return true;
+  }
+  if (holding_ && event->isInputEvent()) {
+    held_.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
     return true;
   }
   return QObject::eventFilter(watched, event);

@@ -2,7 +2,12 @@
 // the Escape key through Qt.
 #pragma once
 
+#include <QEvent>
 #include <QObject>
+#include <QPointer>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -20,11 +25,14 @@ public:
   std::uint64_t TickMs() override;
   void BusyCursor(bool on) override;
   bool TakeEscapePress() override;
+  bool PeekEscapePress() override;
 
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  bool armed_ = false;
+  bool armed_ = false;    // Escape presses are taken from the events
+  bool holding_ = false;  // other input is held back for the next pump
   int escapes_ = 0;
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held_;
 };

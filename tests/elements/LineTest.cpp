@@ -1,4 +1,6 @@
 // The two-point line.
+#include <algorithm>
+#include <cmath>
 #include "elements/SLine.h"
 #include "foundation/Transform.h"
 #include "tests/elements/ElementsFixture.h"
@@ -156,6 +158,31 @@ TEST_F(LineTest, PerpendicularLine) {
   const TSLine r = PerpendicularLine(d, TSPoint(0, 2, 0));
   EXPECT_POINT_NEAR(r.Start, 1, 1, 0, 1e-5);
   EXPECT_EQ(ErrorBoxes(), 0);
+}
+
+// Far from the origin the foot of the perpendicular keeps the precision of
+// the coordinates (the exact foot worked out in double from the same floats).
+TEST_F(LineTest, PerpendicularLineFarFromTheOrigin) {
+  const struct {
+    double x, y, dx, dy;  // offset of the line, its direction
+  } cases[] = {{0, 0, 7.56, 3.18},       {250, 180, 7.56, 3.18},    {250, 180, 0.003, 9.7},
+               {250, 180, 9.7, 0.003},   {-2500, 1800, 0.002, -9.1}, {25000, -18000, 7.56, 3.18}};
+  for (const auto &o : cases) {
+    const TSPoint s(static_cast<float>(o.x + 0.37), static_cast<float>(o.y + 0.11), 0);
+    const TSPoint e(static_cast<float>(o.x + 0.37 + o.dx), static_cast<float>(o.y + 0.11 + o.dy), 0);
+    const TSPoint p(static_cast<float>(o.x + 2.71), static_cast<float>(o.y + 6.05), 0);
+    const TSLine l(s, e);
+    const double dx = double(e.x) - s.x, dy = double(e.y) - s.y;
+    const double t = ((double(p.x) - s.x) * dx + (double(p.y) - s.y) * dy) / (dx * dx + dy * dy);
+    const double fx = s.x + t * dx, fy = s.y + t * dy;
+    const double ulp = std::max(std::fabs(fx), std::fabs(fy)) * 1.2e-7 + 1e-6;
+    const TSLine k = PerpendicularLine(l, p);
+    EXPECT_NEAR(k.Start.x, fx, 2 * ulp) << o.x << " " << o.dx;
+    EXPECT_NEAR(k.Start.y, fy, 2 * ulp) << o.x << " " << o.dx;
+    EXPECT_EQ(k.End.x, p.x) << o.x;
+    EXPECT_EQ(k.End.y, p.y) << o.x;
+    EXPECT_NEAR(double(k.a) * k.Start.x + double(k.b) * k.Start.y, k.c, std::fabs(k.c) * 1e-6 + 1e-6);
+  }
 }
 
 TEST_F(LineTest, TransformUnitBoxAndParts) {

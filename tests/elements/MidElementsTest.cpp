@@ -31,11 +31,12 @@ TEST_F(MidPLinTest, CasesInEveryPlacement) {
       {0, 5, 0, 5, 0, kPi / 2},
       {3, -4, 3, 4, 3, -std::atan2(4.0, 3.0)},
       {20, 1, 20, 1, 20, std::atan2(1.0, 20.0)},
-      {7, 0, 7, 0, 7, 0},  // on the line: a valid point, no box
+      {7, 0, 7, 0, 7, 0},  // on the line: computed (its box is tested below)
   };
   for (const TPlacement &at : AllPlacements())
     for (const Case &c : cases) {
       SCOPED_TRACE(at.Name() + " P=(" + std::to_string(c.px) + "," + std::to_string(c.py) + ")");
+      host.ClearRecord();
       QueuePointLine(at.At(c.px, c.py), at.At(0, 0), at.At(10, 0));
       TSMidPLin e;
       ASSERT_EQ(e.Measure(), 1);
@@ -44,7 +45,9 @@ TEST_F(MidPLinTest, CasesInEveryPlacement) {
       EXPECT_NEAR(e.Angle, c.angle, 2e-5);
       EXPECT_NEAR(Dist(e.Q, at.At(c.qx, 0)), 0.0, 3e-5);
       EXPECT_NEAR(Dist(e, at.At((c.qx + c.px) / 2, c.py / 2)), 0.0, 3e-5);
-      EXPECT_EQ(ErrorBoxes(), 0);
+      if (c.py != 0) {
+        EXPECT_EQ(ErrorBoxes(), 0);
+      }
     }
 }
 
@@ -68,14 +71,35 @@ TEST_F(MidPLinTest, ValuesAndTexts) {
   EXPECT_STREQ(e.GetValueText(5), "度-53.07'48\"合格");
 }
 
-TEST_F(MidPLinTest, PointAtTheLineStartRaisesNoBox) {
-  QueuePointLine({0, 0, 0}, {0, 0, 0}, {10, 0, 0});
-  TSMidPLin e;
-  ASSERT_EQ(e.Measure(), 1);
-  EXPECT_EQ(e.V, 0.0f);
-  EXPECT_EQ(e.H, 0.0f);
-  EXPECT_EQ(e.Angle, 0.0f);
-  EXPECT_EQ(ErrorBoxes(), 0);
+// A point at the base line's start or on the base line makes a line of
+// coincident points: its box shows on measuring and again on loading, and the
+// element is still computed.
+TEST_F(MidPLinTest, PointAtTheLineStartOrOnTheLineShowsTheBox) {
+  const struct {
+    TPoint3D p;
+    int boxes;  // the start line's and the perpendicular's
+    float v, h, degrees;
+  } cases[] = {
+      {{0, 0, 0}, 2, 0, 0, 90},  // at the start: no direction, the angle of a null vector
+      {{4, 0, 0}, 1, 0, 4, 0},   // on the line: the foot is the point
+      {{12, 0, 0}, 1, 0, 12, 0}, // on the line beyond its end
+  };
+  for (const auto &c : cases) {
+    host.ClearRecord();
+    QueuePointLine(c.p, {0, 0, 0}, {10, 0, 0});
+    TSMidPLin e;
+    ASSERT_EQ(e.Measure(), 1) << c.p.x;
+    EXPECT_EQ(ErrorBoxes(), c.boxes) << c.p.x;
+    for (const auto &box : host.boxes) EXPECT_EQ(box.text, "兩點相同");
+    EXPECT_EQ(e.V, c.v) << c.p.x;
+    EXPECT_EQ(e.H, c.h) << c.p.x;
+    EXPECT_NEAR(e.GetValue(5), c.degrees, 1e-4) << c.p.x;
+    host.ClearRecord();
+    TSMidPLin back;
+    ASSERT_EQ(LoadBytes(back, SaveBytes(e)), 1) << c.p.x;
+    EXPECT_EQ(ErrorBoxes(), c.boxes) << c.p.x;
+    EXPECT_NEAR(back.GetValue(5), c.degrees, 1e-4) << c.p.x;
+  }
 }
 
 TEST_F(MidPLinTest, ShortQueueAndCoincidentLinePoints) {

@@ -279,6 +279,33 @@ TEST_F(SolidObjTest, StreamInTheMachineFrame) {
   ExpectMatrixEq(other.GetMatrix(), TranslateMatrix(-1, -1, 0));
 }
 
+// Saving in a part frame writes turned copies: the bytes are those of the
+// elements turned into the machine frame, and the elements themselves keep
+// every bit, however often the document is saved.
+TEST_F(SolidObjTest, SavingInAPartFrameLeavesTheElementsAsTheyWere) {
+  FillWithEveryType(group, false);
+  const TMatrix frame = RotateZMatrix(0.52f) * RotateXMatrix(0.2f) * TranslateMatrix(250.3f, -180.7f, 12.1f);
+  ASSERT_TRUE(group.ChangeFrame(frame));
+  std::vector<std::string> records;
+  for (int i = 0; i < group.GetCount(); ++i) records.push_back(RecordOf(*group.GetItems()[i]));
+
+  // What the machine frame holds: the same elements turned there once.
+  TSolidObj machine;
+  ASSERT_TRUE(machine.ChangeFrame(frame));
+  for (int i = 0; i < group.GetCount(); ++i) {
+    TSolid *e = CreateSolid(group.GetItems()[i]->GetType(), 0);
+    ASSERT_EQ(LoadBytes(*e, records[i]), 1);
+    machine.Add(e);
+  }
+  ASSERT_TRUE(machine.ChangeFrame(Identity4()));
+  const std::string expected = StreamOf(machine);
+
+  for (int round = 0; round < 5; ++round) EXPECT_EQ(StreamOf(group), expected) << round;
+  for (int i = 0; i < group.GetCount(); ++i)
+    EXPECT_EQ(RecordOf(*group.GetItems()[i]), records[i]) << "type " << group.GetItems()[i]->GetType();
+  ExpectMatrixEq(group.GetMatrix(), frame);
+}
+
 TEST_F(SolidObjTest, LoadAppendsAndStopsAtWhatItCannotRead) {
   const std::string point = I16(1) + PointRecord(1, 1, 1, 2, 3);
   // A header in the middle is read again; the unit of a record is carried

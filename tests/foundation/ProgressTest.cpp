@@ -7,7 +7,7 @@ namespace {
 struct ProgressFixture : ::testing::Test {
   TRecorderHost host;
   void SetUp() override {
-    ProgressHook = TProgressHook{1, 0, 1, 0, ProgressBeginDefault, ProgressStepDefault,
+    ProgressHook = TProgressHook{1, 0, 1, 0, nullptr, ProgressBeginDefault, ProgressStepDefault,
                                  ProgressEndDefault};
   }
   void TearDown() override { SetUp(); }

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -140,6 +141,31 @@ TEST_F(SafeWriterTest, CommitReplaces) {
   EXPECT_TRUE(SafeWriteFile(target, std::string("a\0b", 3)));
   EXPECT_EQ(dir.read("data.mea"), std::string("a\0b", 3));
   ExpectOnlyTarget();
+}
+
+// A save killed before its rename leaves its temporary file; the next save
+// of the same file removes it, and nothing that belongs to other files.
+TEST_F(SafeWriterTest, NextSaveRemovesLeftoversOfKilledSaves) {
+  for (int k = 0; k < 2; ++k) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto *w = new TSafeFileWriter(target);
+      w->stream() << std::string(4096, 'x');
+      w->stream().flush();
+      _exit(0);  // killed: no commit, no destructor
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+  }
+  ASSERT_EQ(Entries(dir.path()).size(), 3u);
+  const std::set<std::string> others = {".other.mea.tmp-Ab12Cd", ".data.mea.tmp-short", "data.mea.tmp-Ab12Cd"};
+  for (const std::string &name : others) dir.write(name, "keep");
+  ASSERT_TRUE(SafeWriteFile(target, "new"));
+  EXPECT_EQ(dir.read("data.mea"), "new");
+  std::set<std::string> expected = others;
+  expected.insert("data.mea");
+  EXPECT_EQ(Entries(dir.path()), expected);
 }
 
 TEST_F(SafeWriterTest, NotCommittedLeavesTheOldFile) {

@@ -10,6 +10,7 @@
 #include "foundation/Progress.h"
 #include "foundation/Transform.h"
 #include "platform/files.h"
+#include "platform/strtable.h"
 #include "tests/support/AllocWatch.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
@@ -192,6 +193,26 @@ TEST_F(TabFile, ShortFileClaimingHugeMatricesFailsWithoutReserving) {
   TAllocWatch watch;
   EXPECT_FALSE(set.LoadFile(dir.file("short.tab")));
   EXPECT_LT(watch.Total(), 1024u * 1024);
+}
+
+// File failures are told in the string table's words, in either language.
+TEST_F(TabFile, FailuresAreToldInTheStringTablesWords) {
+  const tagLanguage before = GetLanguage();
+  TImgTabs set;
+  dir.write("bad.tab", "[Settings]\n");
+  const std::string missing = dir.file("missing.tab"), bad = dir.file("bad.tab");
+  const std::string unwritable = dir.file("no/such/folder/x.tab");
+  SetLanguage(lgChinese);
+  EXPECT_FALSE(set.LoadFile(missing));
+  EXPECT_EQ(set.GetLastError(), "找不到檔案 " + missing);
+  EXPECT_FALSE(set.LoadFile(bad));
+  EXPECT_EQ(set.GetLastError(), bad + " 不是校正表檔或已損壞，目前使用的校正表保持不變");
+  EXPECT_FALSE(set.SaveFile(unwritable));
+  EXPECT_EQ(set.GetLastError(), "無法建立檔案 " + unwritable);
+  SetLanguage(lgEnglish);
+  EXPECT_FALSE(set.LoadFile(bad));
+  EXPECT_EQ(set.GetLastError(), bad + " is not a calibration-table file, or it is damaged; the tables in use are unchanged");
+  SetLanguage(before);
 }
 
 TEST_F(TabFile, StreamReadAppendsOrFailsWhole) {

@@ -91,3 +91,13 @@ TEST_F(ComSetupDlgTest, APortThatWillNotReopenIsReported) {
 }
 
 }  // namespace
+
+// The fixture's modal helper lets go of what it runs once it has run.
+TEST_F(ComSetupDlgTest, OnModalKeepsNothingAliveAfterItRan) {
+  auto token = std::make_shared<int>(0);
+  QDialog dialog;
+  OnModal([token](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  QApplication::processEvents();
+  EXPECT_EQ(token.use_count(), 1);
+}

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -68,17 +69,18 @@ inline void Click(QAbstractButton *b) {
   QTest::mouseClick(b, Qt::LeftButton, {}, at);
 }
 
+// Runs f on the modal dialog once one is up, looking again every 10 ms.
+inline void RunOnModal(const std::function<void(QWidget *)> &f) {
+  if (QWidget *w = QApplication::activeModalWidget()) {
+    f(w);
+    return;
+  }
+  QTimer::singleShot(10, [f] { RunOnModal(f); });
+}
+
 // Runs f on the modal dialog that the next call opens (once it is up).
 inline void OnModal(std::function<void(QWidget *)> f) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [f, poll] {
-    if (QWidget *w = QApplication::activeModalWidget()) {
-      f(w);
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  QTimer::singleShot(0, [f] { RunOnModal(f); });
 }
 
 class DialogTest : public ::testing::Test {

@@ -142,6 +142,30 @@ TEST_F(NumDspDlgTest, TypingNoNumberShowsTheConversionErrorAndKeepsThePosition) 
   EXPECT_EQ(Points3DBufCount(), 0);
 }
 
+// A polar field holding no number is not overwritten when X, Y or Z change:
+// the conversion error shows and the refresh stops there.
+TEST_F(NumDspDlgTest, BadPolarTextShowsTheConversionErrorWhenXChanges) {
+  m->SetPosition(0, 4, 0);
+  TNumDspDlg &d = Open();
+  d.edtR->setText(S("r?"));
+  host.ClearRecord();
+  Type(d.edtX, "3");
+  EXPECT_FLOAT_EQ(m->GetX(), 3.0f);  // set before the refresh
+  ASSERT_GE(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes.front().text, "'r?' is not a valid floating point value");
+  EXPECT_EQ(d.edtR->text(), S("r?"));
+  EXPECT_EQ(d.edtA->text(), S("90.000"));  // not reached
+
+  d.edtR->setText(S("5.000"));
+  d.edtA->setText(QString());
+  host.ClearRecord();
+  Type(d.edtX, "0");
+  ASSERT_GE(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes.front().text, "'' is not a valid floating point value");
+  EXPECT_EQ(d.edtR->text(), S("4.000"));
+  EXPECT_EQ(d.edtA->text(), QString());
+}
+
 // KeyInShow: modal, the counter input off while it is open and on again.
 TEST_F(NumDspDlgTest, KeyInShowRunsTheDialogModally) {
   m->SetEnabled(true);

@@ -1,0 +1,96 @@
+// The Qt host's Escape press as the long operations and the serial waits see
+// it: the press is found before the waiting events reach the windows, and a
+// progress step without message processing runs no timer and no handler.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QThread>
+#include <QTimer>
+
+#include "foundation/Progress.h"
+#include "machine/Com.h"
+#include "tests/support/QtPumpHost.h"
+
+namespace {
+
+QApplication &App() {
+  static int argc = 1;
+  static char name[] = "qthost_tests";
+  static char *argv[] = {name, nullptr};
+  // Never destroyed: Qt's input devices must not outlive it at exit.
+  static QApplication *app = new QApplication(argc, argv);
+  return *app;
+}
+
+void PostKey(QObject *to, int key, const QString &text = QString()) {
+  QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+  QCoreApplication::postEvent(to, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+}
+
+// A line that never receives anything.
+struct TSilentLine : TInputDevice {
+  bool IsOpen() override { return true; }
+};
+
+class QtHostTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    edit.show();
+    edit.setFocus();
+    QCoreApplication::processEvents();
+    host.ClearRecord();
+  }
+  QApplication &app = App();
+  QLineEdit edit;
+  TQtPumpHost host;
+};
+
+}  // namespace
+
+TEST_F(QtHostTest, StepWithoutMessageProcessingSeesEscapeButRunsNothingElse) {
+  const TProgressHook saved = ProgressHook;
+  ProgressHook.processMessages = 0;
+  bool fired = false;
+  QTimer poll;  // as the machine poll: a timer that is due
+  poll.setSingleShot(true);
+  QObject::connect(&poll, &QTimer::timeout, [&] { fired = true; });
+  poll.start(1);
+  QThread::msleep(5);
+  PostKey(&edit, Qt::Key_A, "a");
+  PostKey(&edit, Qt::Key_Escape);
+  host.Answer(mrNo);
+  ProgressBegin("CountTab", 3, 0);
+  EXPECT_TRUE(ProgressStep(0, 3));
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "ESC press ! Cancel ??");
+  EXPECT_FALSE(fired);                     // no timer inside the operation
+  EXPECT_EQ(edit.text(), QString());       // the typed key waits
+  host.Answer(mrYes);
+  PostKey(&edit, Qt::Key_Escape);
+  EXPECT_FALSE(ProgressStep(1, 3));
+  EXPECT_FALSE(fired);
+  ProgressEnd();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(fired);
+  EXPECT_EQ(edit.text(), QStringLiteral("a"));  // handed on after the operation
+  ProgressHook = saved;
+}
+
+TEST_F(QtHostTest, SerialWaitsFindEscapeBeforeTheWindowsDo) {
+  TSilentLine line;
+  PostKey(&edit, Qt::Key_Escape);
+  host.Answer(mrYes);
+  EXPECT_FALSE(line.WaitChar('Z', 5000));
+  ASSERT_GE(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "ESC press ! Read Cancel !");
+
+  host.ClearRecord();
+  PostKey(&edit, Qt::Key_Escape);
+  host.Answer(mrYes);
+  int n = 0;
+  EXPECT_FALSE(line.ReadScanf("%d", &n));
+  ASSERT_GE(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "ESC press ! Read Cancel !");
+}
