@@ -7,6 +7,8 @@
 #include <fstream>
 #include <set>
 
+#include "platform/files.h"
+
 TQuietHost &FuzzHost() {
   static TQuietHost *host = [] {
     auto *h = new TQuietHost;
@@ -52,6 +54,12 @@ std::string FuzzFile(const std::uint8_t *data, std::size_t size, const std::stri
 
 std::string FuzzFile(const std::string &bytes, const std::string &ext) {
   return FuzzFile(reinterpret_cast<const std::uint8_t *>(bytes.data()), bytes.size(), ext);
+}
+
+std::string FuzzReadFile(const std::string &path) {
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) FuzzFault("cannot read " + path);
+  return bytes;
 }
 
 void FuzzFault(const std::string &what) {

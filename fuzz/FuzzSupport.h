@@ -34,6 +34,16 @@ TQuietHost &FuzzHost();
 // $ORBISK_FUZZ_TMP, else /dev/shm or /tmp.
 std::string FuzzFile(const std::uint8_t *data, std::size_t size, const std::string &ext);
 std::string FuzzFile(const std::string &bytes, const std::string &ext);
+// The whole file (a fault when it cannot be read).
+std::string FuzzReadFile(const std::string &path);
+
+// "n  description" of every element of a group, one a line.
+template <class Group>
+std::string ItemTexts(const Group &group) {
+  std::string all;
+  for (int i = 0; i < group.GetCount(); ++i) all += group.GetItemText(i) + "\n";
+  return all;
+}
 
 // A fault the target found in a property of the reader (not a crash of its
 // own): printed, then abort() so libFuzzer keeps the input.

@@ -15,12 +15,6 @@
 
 namespace {
 
-std::string Texts(TSolidObj &group) {
-  std::string all;
-  for (int i = 0; i < group.GetCount(); ++i) all += group.GetItemText(i) + "\n";
-  return all;
-}
-
 std::string SaveGroup(TSolidObj &group) {
   std::ostringstream out(std::ios::binary);
   TBinWriter w(out);
@@ -69,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TBinReader r2(again);
     FUZZ_CHECK(back.Load(r2) == 1);
     FUZZ_CHECK(back.GetCount() == group.GetCount());
-    if (round == 2 && !turned) FUZZ_CHECK(Texts(back) == texts);
-    texts = Texts(back);
+    if (round == 2 && !turned) FUZZ_CHECK(ItemTexts(back) == texts);
+    texts = ItemTexts(back);
     saved = SaveGroup(back);
   }
   return 0;

@@ -7,15 +7,6 @@
 #include "elements/MeaFile.h"
 #include "fuzz/FuzzSupport.h"
 
-namespace {
-
-std::string Texts(TSolidObj &group) {
-  std::string all;
-  for (int i = 0; i < group.GetCount(); ++i) all += group.GetItemText(i) + "\n";
-  return all;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   FuzzHost();
@@ -32,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TMeaFile back;
     FUZZ_CHECK(back.Open(FuzzFile(saved, ".again.mea").c_str()) == 1);
     FUZZ_CHECK(back.SolidObj.GetCount() == doc.SolidObj.GetCount());
-    if (round == 2) FUZZ_CHECK(Texts(back.SolidObj) == texts);
-    texts = Texts(back.SolidObj);
+    if (round == 2) FUZZ_CHECK(ItemTexts(back.SolidObj) == texts);
+    texts = ItemTexts(back.SolidObj);
     saved = back.SaveBytes();
   }
   return 0;

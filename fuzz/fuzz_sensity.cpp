@@ -10,7 +10,6 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/canvas.h"
-#include "platform/files.h"
 #include "video/Videoproc.h"
 
 namespace {
@@ -19,9 +18,7 @@ constexpr std::size_t kFileSize = 57;
 
 std::string Saved(const std::string &file) {
   FUZZ_CHECK(Videoproc::SaveSensityFile(file) == 1);
-  std::string bytes;
-  FUZZ_CHECK(ReadFileBytes(file, bytes));
-  return bytes;
+  return FuzzReadFile(file);
 }
 
 }  // namespace

@@ -5,19 +5,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/files.h"
 #include "video/ImgTab.h"
-
-namespace {
-
-std::string Saved(TImgTabs &set, const std::string &file) {
-  FUZZ_CHECK(set.SaveFile(file));
-  std::string bytes;
-  FUZZ_CHECK(ReadFileBytes(file, bytes));
-  return bytes;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   FuzzHost();
@@ -33,11 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   set.RenderRect(window, 16, 16, true, nullptr);
 
   const std::string again = file + ".again.scn";
-  const std::string once = Saved(set, again);
+  FUZZ_CHECK(set.SaveFile(again));
+  const std::string once = FuzzReadFile(again);
   TImgTabs back;
   FUZZ_CHECK(back.LoadFile(again));
   FUZZ_CHECK(back.GetCount() == set.GetCount());
-  FUZZ_CHECK(Saved(back, again) == once);
+  FUZZ_CHECK(back.SaveFile(again));
+  FUZZ_CHECK(FuzzReadFile(again) == once);
   std::remove(again.c_str());
   return 0;
 }

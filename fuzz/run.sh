@@ -47,7 +47,10 @@ rm -rf "$BUILD/seeds"
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 RUNS_ARG=-runs=${ORBISK_FUZZ_RUNS:--1}
-export BUILD SECONDS_EACH CI_MODE SCRATCH RUNS_ARG
+# CI's runs start from the same random seed each time.
+SEED_ARG=-seed=0
+[ $CI_MODE -eq 1 ] && SEED_ARG=-seed=1
+export BUILD SECONDS_EACH CI_MODE SCRATCH RUNS_ARG SEED_ARG
 run_one() {
   local t=$1 corpus
   if [ "$CI_MODE" -eq 1 ]; then
@@ -58,7 +61,7 @@ run_one() {
   mkdir -p "$corpus"
   cp -n "$BUILD/seeds/$t"/* "$corpus"/ 2>/dev/null || true
   local log=$BUILD/logs/$t.log
-  if "$BUILD/fuzz/fuzz_$t" "$corpus" -max_total_time="$SECONDS_EACH" "$RUNS_ARG" -timeout=10 \
+  if "$BUILD/fuzz/fuzz_$t" "$corpus" -max_total_time="$SECONDS_EACH" "$RUNS_ARG" "$SEED_ARG" -timeout=10 \
       -rss_limit_mb=1024 -malloc_limit_mb=64 -max_len=65536 -print_final_stats=1 \
       -artifact_prefix="$BUILD/artifacts/$t-" >"$log" 2>&1; then
     local runs

@@ -62,8 +62,7 @@ std::string Written(const std::string &ext, Write write) {
   const std::string file = FuzzFile(std::string(), ext);
   std::remove(file.c_str());
   if (!write(file)) FuzzFault("a writer failed for " + ext);
-  std::string bytes;
-  if (!ReadFileBytes(file, bytes)) FuzzFault("cannot read back " + file);
+  const std::string bytes = FuzzReadFile(file);
   std::remove(file.c_str());
   return bytes;
 }
