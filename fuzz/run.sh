@@ -61,6 +61,7 @@ run_one() {
   mkdir -p "$corpus"
   cp -n "$BUILD/seeds/$t"/* "$corpus"/ 2>/dev/null || true
   local log=$BUILD/logs/$t.log
+  [ "$CI_MODE" -eq 1 ] && log=$BUILD/logs/ci-$t.log
   if "$BUILD/fuzz/fuzz_$t" "$corpus" -max_total_time="$SECONDS_EACH" "$RUNS_ARG" "$SEED_ARG" -timeout=10 \
       -rss_limit_mb=1024 -malloc_limit_mb=64 -max_len=65536 -print_final_stats=1 \
       -artifact_prefix="$BUILD/artifacts/$t-" >"$log" 2>&1; then
