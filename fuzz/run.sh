@@ -26,7 +26,7 @@ if [ "${1:-}" = --ci ]; then
 fi
 SECONDS_EACH=${1:-$([ $CI_MODE -eq 1 ] && echo 8 || echo 60)}
 [ $# -gt 0 ] && shift
-ALL=(ini matrix_bin matrix_text lut mea elements counter bmp jpeg img tab sensity coef)
+ALL=(ini matrix_bin matrix_text lut mea elements counter bmp jpeg img tab sensity coef frame)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 JOBS=${ORBISK_JOBS:-$(nproc)}

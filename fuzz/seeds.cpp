@@ -170,6 +170,13 @@ void Pictures() {
   Seed("jpeg", "rgb-8x8", EncodeJpeg(Gradient(8, 8, 24)));
   Seed("jpeg", "grey-16x9", EncodeJpeg(Gradient(16, 9, 8)));
 
+  // Camera frames: format, width, height, row padding, then the rows.
+  std::string raw;
+  for (int i = 0; i < 8 * 6 * 3 + 6 * 2; ++i) raw += static_cast<char>(i * 29 + 7);
+  for (int format = 0; format < 4; ++format)
+    Seed("frame", "raw" + std::to_string(format), std::string{char(format), 7, 5, 2} + raw);
+  Seed("frame", "mjpeg", std::string{4, 7, 5, 0} + EncodeJpeg(Gradient(8, 6, 24)));
+
   TImg grey(5, 3, 0);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) grey.PixelAddress(x, y)[0] = static_cast<unsigned char>(x * 50 + y);
