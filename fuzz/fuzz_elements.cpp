@@ -1,13 +1,15 @@
 // Element records as the measurement file holds them (type code, record,
 // ...), read into a group in the machine frame or a turned part frame: every
-// element read gives its texts and bounds, the group saves a stream that
-// reads back whole, and from the third save on (in the machine frame) every
-// value text stays the same (the first two may carry elements and their parts
-// into the group's unit).
+// element read gives its texts and bounds and draws on a canvas and on the
+// pick map; the group saves a stream that reads back whole, and from the
+// third save on (in the machine frame) every value text stays the same (the
+// first two may carry elements and their parts into the group's unit).
 #include <cmath>
 #include <sstream>
 #include <string>
 
+#include "elements/DrawContext.h"
+#include "elements/SolidMap.h"
 #include "elements/SolidObj.h"
 #include "foundation/Matrix.h"
 #include "fuzz/FuzzSupport.h"
@@ -54,6 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   group.GetMin();
   std::ostringstream dxf;
   group.WriteDxf(dxf);
+  TG3DMat view;
+  TRecordCanvas canvas(64, 48);
+  TDrawContext dc(&canvas, &view);
+  group.Draw(dc);
+  TSolidMap map(48, 64, &view);
+  group.MarkMap(map);
 
   std::string saved = SaveGroup(group), texts;
   for (int round = 0; round < 3; ++round) {
