@@ -40,9 +40,9 @@ plain_suite() {
   (cd "$build" && QT_QPA_PLATFORM=offscreen run_ctest "$@")
 }
 
-# Any report of the sanitizers fails the test it came from; the tests are
-# listed when they run, so a fault in a static constructor fails its test
-# and not the build.
+# Any report of the sanitizers fails the test it came from. The tests are
+# listed when ctest runs, so a fault in a static constructor fails the run
+# with its report instead of stopping the build.
 sanitize_suite() {
   local build=${ORBISK_SANITIZE_BUILD_DIR:-build-sanitize}
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBISK_BUILD_TESTS=ON \
