@@ -1,4 +1,5 @@
 #include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/OpenGLObj.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -199,6 +200,7 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
 
   ForceInputHook = ForceInputCallback;
   LengthUnitHook = SetLengthUnitCallback;
+  InstallOutputParts();
   FormCreate();
 }
 
@@ -1371,6 +1373,7 @@ void TDataToolDlg::actSquarVideoExecute() { Video->SetCirR(Video->OverlayRectX);
 // The 3D view comes later; its direction buttons are in place.
 void TDataToolDlg::ToolButton1Click(QObject *sender) {
   if (!qobject_cast<QToolButton *>(sender)) return;
+  if (OpenGLObj1) OpenGLObj1->SetFigKind(sender->property("Tag").toInt());
 }
 
 // ============================================================== document

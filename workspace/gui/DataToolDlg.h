@@ -41,6 +41,9 @@ class TMeaSketch;
 class TSerialPortQt;
 class TSolid;
 class TSolidObjVcl;
+class TOpenGLObj;
+class TLanguageVcl;
+class TLogo;
 class TVideoVCL;
 class TFileDialog;
 
@@ -164,6 +167,19 @@ public:
   void DegChangeExecute();
   void HeadDataExecute();
   void TranDxfExecute();
+
+  // ---- output, 3D view, language, splash and setup password (DataToolOutput.cpp)
+  void InstallOutputParts();
+  void InstallView3D();
+  void TranWordExecute();
+  void TranExcelExecute();
+  void spdPrintClick(QObject *sender);
+  void actKeyShowExecute();
+  void actFocusResetExecute();
+  void MenuItem4Click();
+  TOpenGLObj *OpenGLObj1 = nullptr;
+  TLanguageVcl *LanguageVcl1 = nullptr;
+  TLogo *Logo1 = nullptr;
 
   // ---- part program
   void AutOpenExecute();
