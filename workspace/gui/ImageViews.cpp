@@ -1,6 +1,7 @@
 #include "workspace/gui/ImageViews.h"
 
 #include <QScrollArea>
+#include <QAction>
 #include <QDialog>
 #include <QToolButton>
 
@@ -116,6 +117,18 @@ void LinkImageViews(TDataToolDlg &w) {
     d.DefaultExt = QStringLiteral("tab");
     d.OverwritePrompt = true;
     if (d.Execute(&w)) w.SaveTableFile(StdStr(d.FileName));
+  });
+  // The overview's popup menu: its picture saved.
+  auto *save = new QAction(QStringLiteral("另存新圖"), w.WholeImg);
+  save->setObjectName(QStringLiteral("MenuItem2"));
+  w.WholeImg->setContextMenuPolicy(Qt::ActionsContextMenu);
+  w.WholeImg->addAction(save);
+  QObject::connect(save, &QAction::triggered, &w, [&w] {
+    TFileDialog d(TFileDialog::fdSave);
+    d.Filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg;*.jpeg");
+    d.DefaultExt = QStringLiteral("bmp");
+    d.OverwritePrompt = true;
+    if (d.Execute(&w)) w.WholeImg->SavePictureToFile(StdStr(d.FileName));
   });
   bind("spdBackground", [&w] {
     SetViewsBackground(w, !w.ImageMea->GetBackground());

@@ -2,6 +2,7 @@
 // the table or the picture loaded through the tools, the part shown where
 // its world coordinates say, clicks taking points and marks, picks, zooms
 // and the overview's frame; a picture of the window is saved.
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,19 @@ TEST_F(ViewWindow, TheSampleTableShowsThePartInBothViewsWhereItsCoordinatesSay) 
   Pump(50);
   w->PageControlRight->setCurrentWidget(w->tabZoomAll);
   Pump(50);
+  // The report picture of the Word and Excel output comes from the view
+  // and leaves the view's pixel size alone.
+  const float resolution = w->ImageMea->Resolution;
+  const QImage report = w->SolidObjVcl1->ReportPicture(w->ImageMea, 300);
+  EXPECT_EQ(report.width(), 300);
+  EXPECT_NEAR(report.height(), 300 * 15.3 / 20.4, 2);
+  EXPECT_EQ(w->ImageMea->Resolution, resolution);
+  // The overview's popup saves its picture.
+  auto *save = w->WholeImg->findChild<QAction *>(QStringLiteral("MenuItem2"));
+  ASSERT_NE(save, nullptr);
+  ChooseFile(home.file("whole.bmp"));
+  save->trigger();
+  EXPECT_EQ(home.read("whole.bmp").substr(0, 2), "BM");
   const QString path = ArtifactDir() + QStringLiteral("/MainWindowSample.png");
   EXPECT_TRUE(w->grab().save(path));
   w->ImageMea->Shown().save(ArtifactDir() + QStringLiteral("/ImageMeaSample.png"));
