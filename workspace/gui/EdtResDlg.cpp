@@ -56,21 +56,9 @@ TedtResDlg::TedtResDlg(QWidget *owner) : QDialog(owner) {
   grid->addWidget(Label6, 1, 2);
   grid->addWidget(edtBottom, 1, 3);
 
-  BitBtn1 = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this),
-                  "BitBtn1");
-  BitBtn2 = named(
-      new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this),
-      "BitBtn2");
-  BitBtn1->setDefault(true);
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
   auto *lay = new QVBoxLayout(this);
   lay->addWidget(GroupBox1);
-  lay->addLayout(buttons);
+  lay->addLayout(OkCancelRow(this, BitBtn1, BitBtn2));
 }
 
 void TedtResDlg::SetResolution(float r) {

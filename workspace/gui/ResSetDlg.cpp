@@ -73,20 +73,25 @@ TResSetDlg::TResSetDlg(QWidget *owner) : QDialog(owner) {
   edtXRes = box("edtXRes", "0.254", 1, 5);
   edtYRes = box("edtYRes", "0.254", 2, 5);
 
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-  BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-  BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this);
-  BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-  connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-  auto *buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
   auto *lay = new QVBoxLayout(this);
   lay->addLayout(grid);
   lay->addStretch();
-  lay->addLayout(buttons);
+  lay->addLayout(OkCancelRow(this, BitBtn1, BitBtn2));
+}
+
+QHBoxLayout *OkCancelRow(QDialog *d, QPushButton *&ok, QPushButton *&cancel) {
+  ok = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), d);
+  ok->setObjectName(QStringLiteral("BitBtn1"));
+  ok->setDefault(true);
+  cancel = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), d);
+  cancel->setObjectName(QStringLiteral("BitBtn2"));
+  QObject::connect(ok, &QPushButton::clicked, d, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+  auto *row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
 }
 
 bool TResSetDlg::eventFilter(QObject *watched, QEvent *e) {

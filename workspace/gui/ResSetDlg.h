@@ -56,3 +56,7 @@ extern QPointer<TResSetDlg> ResSetDlg;
 
 // The dialogs' number text: fixed point, precision 10, 5 decimals.
 QString ResText(double v, int digits = 5);
+class QHBoxLayout;
+// The OK (BitBtn1, default) and Cancel (BitBtn2) buttons of a dialog in a
+// row at the right.
+QHBoxLayout *OkCancelRow(QDialog *d, QPushButton *&ok, QPushButton *&cancel);
