@@ -108,6 +108,20 @@ TEST_F(ImgVclTest, RestoreWidensTheWindowToTheViewAndMapsBothWays) {
   EXPECT_FLOAT_EQ(tall.bottom - tall.top, 3);
   EXPECT_FLOAT_EQ(tall.right - tall.left, 4.5f);
   EXPECT_FLOAT_EQ(view->Resolution, 0.015f);
+  // At a given pixel size the window keeps its corner and the picture takes
+  // the size that fits.
+  mTRect at(1, 1, 3, 2);
+  view->RestoreImgView1(at, 0.01f);
+  EXPECT_EQ(view->GetImg()->GetWidth(), 200);
+  EXPECT_EQ(view->GetImg()->GetHeight(), 100);
+  EXPECT_FLOAT_EQ(view->Resolution, 0.01f);
+  EXPECT_FLOAT_EQ(view->WorldMinX, 1);
+  EXPECT_FLOAT_EQ(view->GetRange().left, 1);
+  // A piece cut from the picture is clamped to it.
+  const auto piece = view->SubImg(190, 95, 20, 20);
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->GetWidth(), 10);
+  EXPECT_EQ(piece->GetHeight(), 5);
 }
 
 TEST_F(ImgVclTest, ThePictureComesThroughTheTableWithTheElementsOverIt) {

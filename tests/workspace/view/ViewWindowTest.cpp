@@ -96,6 +96,7 @@ TEST_F(ViewWindow, TheSampleTableShowsThePartInBothViewsWhereItsCoordinatesSay) 
   ASSERT_EQ(w->ImageMea->objectName(), QStringLiteral("ImageMea"));
   ASSERT_NE(w->WholeImg, nullptr);
   EXPECT_EQ(w->ImageMea->size(), QSize(640, 480));
+  EXPECT_EQ(w->Doc->RestoreImage(), 0) << "no table yet";
   ChooseFile(kSamples + "/plate.scn");
   Click("spdTabLoad");
   EXPECT_EQ(w->ImgTab->GetItemNo(), 1);
@@ -163,6 +164,14 @@ TEST_F(ViewWindow, TheSamplePictureWithTypedPixelSizeMeasuresInMillimetres) {
   Click("spdLoadPic");
   ASSERT_EQ(host.Notices(), 1);
   EXPECT_EQ(w->ImageMea->Shown(), shown);
+  // So does a damaged table file, with a message naming it.
+  home.write("bad.scn", std::string(40, '\x07'));
+  EXPECT_EQ(w->LoadTableFile(home.file("bad.scn")), 0);
+  ASSERT_EQ(host.Notices(), 2);
+  EXPECT_NE(host.messages.back().find("bad.scn"), std::string::npos);
+  EXPECT_EQ(w->ImgTab->GetItemNo(), 1);
+  w->Doc->RestoreImage();
+  EXPECT_EQ(w->ImageMea->Shown(), shown);
 }
 
 TEST_F(ViewWindow, MouseOnTheViewsTakesPointsPicksZoomsAndMovesTheFrame) {
@@ -227,6 +236,14 @@ TEST_F(ViewWindow, MouseOnTheViewsTakesPointsPicksZoomsAndMovesTheFrame) {
   EXPECT_EQ(w->Doc->Select(on.x, on.y + 2, false), line);
   EXPECT_EQ(line->Selected, 1);
   EXPECT_EQ(w->Doc->Select(on.x, on.y + 4, false), nullptr);
+  // Picking another element takes the highlight from the first.
+  for (float px : {3.0f, 15.0f}) w->Doc->PushPoint2D(TPoint2D(px, 10.0f));
+  w->Doc->CheckInput(0);
+  ASSERT_EQ(w->SolidObjVcl1->GetItemNo(), 2);
+  const mTPoint on2 = v->GetImgDoc()->WorldToScreen(8.0f, 10.0f);
+  EXPECT_EQ(w->Doc->Select(on2.x, on2.y, false), w->SolidObjVcl1->GetObj()->GetChild(1));
+  EXPECT_EQ(line->Selected, 0);
+  EXPECT_EQ(w->SolidObjVcl1->GetObj()->GetChild(1)->Selected, 1);
 
   // The overview frames what the measuring view shows; dragging it there
   // moves the measuring view.
