@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "platform/qt/FormKit.h"
+#include "video/gui/Image.h"
 #include "video/gui/VideoVCL.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/ImgTabVcl.h"
@@ -66,6 +67,14 @@ void LinkImageViews(TDataToolDlg &w) {
   doc->ImgTabVclObject = tab;
   doc->SetIMEAVcl(w.ImageMea);
   doc->SetImgWholeVcl(w.WholeImg);
+  // Camera frames are grabbed into a picture control of their own, which
+  // the controller hands to the calibration component.
+  if (!w.Video->GetImage()) {
+    auto *grab = new TImage(&w);
+    grab->setObjectName(QStringLiteral("ImageSrc"));
+    grab->hide();
+    w.Video->SetImage(grab);
+  }
   doc->SetImageSrc(w.Video->GetImage());
 
   QObject::connect(w.ImageMea, &TImgVcl::MouseDown, doc, &TMapImgDocVCL::MouseDown);

@@ -20,6 +20,9 @@
 #include "tests/machine/MachineReset.h"
 #include "tests/workspace/view/ViewFixture.h"
 #include "video/ImgDoc.h"
+#include "video/gui/Image.h"
+#include "video/gui/ImageQt.h"
+#include "video/gui/VideoVCL.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/ImageViews.h"
 #include "workspace/gui/MapImgDocVCL.h"
@@ -172,6 +175,20 @@ TEST_F(ViewWindow, TheSamplePictureWithTypedPixelSizeMeasuresInMillimetres) {
   EXPECT_EQ(w->ImgTab->GetItemNo(), 1);
   w->Doc->RestoreImage();
   EXPECT_EQ(w->ImageMea->Shown(), shown);
+}
+
+TEST_F(ViewWindow, AGrabbedFrameBecomesThePlainTableOfThePixelSize) {
+  TBmp24 frame;
+  ASSERT_EQ(frame.LoadFile(kSamples + "/plate.jpg"), 1);
+  ASSERT_NE(w->Video->GetImage(), nullptr);
+  w->Video->GetImage()->SetPicture(toRgbPixels(frame));
+  w->ImgTab->ReslutionX = w->ImgTab->ReslutionY = 0.02;
+  SetViewsBackground(*w, true);
+  w->Doc->ReadImg();
+  ASSERT_EQ(w->ImgTab->GetItemNo(), 1);
+  EXPECT_EQ(host.Notices(), 0);
+  ExpectThePlate(w->ImageMea);
+  ExpectThePlate(w->WholeImg);
 }
 
 TEST_F(ViewWindow, MouseOnTheViewsTakesPointsPicksZoomsAndMovesTheFrame) {
