@@ -367,6 +367,7 @@ void TMapImgDocVCL::SetLengthUnit(tagUnit u) {
   if (u == (loading_ ? LengthUnit : GetLengthUnit())) return;
   LengthUnit = u;
   if (loading_) return;
+  UnitToViews(u);
   if (TSolidObjVcl *obj = objVcl_.data()) obj->SetLengthUnit(u);
   RedrawObj();
   RefreshObjTree();

@@ -132,6 +132,8 @@ public:
   void MouseUp1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   bool IPoint(int x, int y);
   TSolid *Select(int x, int y, bool recall);
+  // Both views' windows and the calibration tables take a new length unit.
+  void UnitToViews(tagUnit u);
   mTPoint DragStart{0, 0}, DragEnd{0, 0}, DragOrigin{0, 0}, DragSize{0, 0};
   bool Dragging = false;
 

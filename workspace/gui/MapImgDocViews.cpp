@@ -101,6 +101,12 @@ int TMapImgDocVCL::ZoomAll() {
   return 1;
 }
 
+void TMapImgDocVCL::UnitToViews(tagUnit u) {
+  if (IMEAVcl) IMEAVcl->SetLengthUnit(u);
+  if (ImgWholeVcl) ImgWholeVcl->SetLengthUnit(u);
+  if (ImgTabVcl) ImgTabVcl->SetLengthUnit(u);
+}
+
 // ------------------------------------------------------ the measuring view
 
 bool TMapImgDocVCL::IPoint(int x, int y) {

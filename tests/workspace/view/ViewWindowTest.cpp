@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QToolButton>
 
+#include "elements/DrawContext.h"
 #include "elements/Solid.h"
 #include "elements/SolidObj.h"
 #include "machine/PointsBuf.h"
@@ -49,6 +50,7 @@ protected:
   }
   void TearDown() override {
     delete w;
+    AxisCursorDrawFlag = 1;
     TFileDialog::ExecuteHook = nullptr;
     MachineResetState();
     ResetPositionAndQueue();
@@ -175,6 +177,26 @@ TEST_F(ViewWindow, TheSamplePictureWithTypedPixelSizeMeasuresInMillimetres) {
   EXPECT_EQ(w->ImgTab->GetItemNo(), 1);
   w->Doc->RestoreImage();
   EXPECT_EQ(w->ImageMea->Shown(), shown);
+}
+
+TEST_F(ViewWindow, AnotherLengthUnitTakesTheTablesAndBothViewsAlong) {
+  ChooseFile(kSamples + "/plate.scn");
+  Click("spdTabLoad");
+  Click("spdBackground");
+  const mTRect mm = w->ImageMea->GetRange();
+  w->Doc->SetIsAxisCursorDraw(false);  // no grid over the probed places
+  w->Doc->SetLengthUnit(unINCH);
+  EXPECT_EQ(w->ImgTab->GetLengthUnit(), unINCH);
+  EXPECT_EQ(w->ImageMea->GetLengthUnit(), unINCH);
+  EXPECT_NEAR(w->ImageMea->GetRange().right, mm.right / 25.4f, 1e-4);
+  // The picture still covers the same place; rendered again it shows the
+  // plate at its coordinates in inches.
+  EXPECT_GT(GreyAt(w->ImageMea, 6.13f / 25.4f, 7.37f / 25.4f), 200);
+  EXPECT_LT(GreyAt(w->ImageMea, 3.13f / 25.4f, 3.27f / 25.4f), 70);
+  w->Doc->RestoreImage();
+  EXPECT_GT(GreyAt(w->ImageMea, 6.13f / 25.4f, 7.37f / 25.4f), 200);
+  EXPECT_LT(GreyAt(w->ImageMea, 3.13f / 25.4f, 3.27f / 25.4f), 70);
+  EXPECT_GT(GreyAt(w->WholeImg, 14.37f / 25.4f, 4.63f / 25.4f), 200);
 }
 
 TEST_F(ViewWindow, AGrabbedFrameBecomesThePlainTableOfThePixelSize) {
