@@ -54,7 +54,7 @@ void LinkImageViews(TDataToolDlg &w) {
             Qt::CrossCursor);
   w.WholeImg = new TImgVcl;
   SetupView(w.WholeImg, "WholeImg", 220, 201, 0.0099502485f, -1.0945274f, -1, 1.0945274f, 1, false,
-            Qt::OpenHandCursor);
+            Qt::DragMoveCursor);
   if (auto *scrWhole = w.tabZoomAll->findChild<QScrollArea *>(QStringLiteral("scrWhole")))
     scrWhole->setWidget(w.WholeImg);
 
