@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -44,8 +45,10 @@
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/machine/CounterSim.h"
+#include "video/gui/VideoVCL.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/OpenGLObj.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
@@ -346,6 +349,81 @@ TEST_F(MainWindow, RecordingNotesTheMeasuringStepsInTheStepList) {
   w->AutOpenExecute();
   EXPECT_EQ(w->PrgVcl->GetItemNo(), 2);
   EXPECT_EQ(w->ListBox1->count(), 2);
+}
+
+TEST_F(MainWindow, ShowingTheSetupToolsAsksForThePasswordHidingDoesNot) {
+  Start();
+  int asked = 0;
+  bool answer = false;
+  w->SetupPasswordHook = [&] {
+    ++asked;
+    return answer;
+  };
+  ASSERT_TRUE(w->pagImg->isVisible());
+  w->tbrSetupClick();
+  EXPECT_FALSE(w->pagImg->isVisible());
+  EXPECT_EQ(asked, 0);
+  w->tbrSetupClick();  // refused
+  EXPECT_FALSE(w->pagImg->isVisible());
+  EXPECT_FALSE(w->Action("tbrSetup")->isChecked());
+  answer = true;
+  w->tbrSetupClick();
+  EXPECT_TRUE(w->pagImg->isVisible());
+  EXPECT_TRUE(w->Action("tbrSetup")->isChecked());
+  EXPECT_EQ(asked, 2);
+  w->IsUseSetupPasswd = false;  // as a settings file may say
+  w->tbrSetupClick();
+  w->tbrSetupClick();
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(MainWindow, OverlayKeysStepTheLiveOverlay) {
+  Start();
+  const struct {
+    Qt::Key key;
+    int rx, ry, cx, cy;
+  } rows[] = {{Qt::Key_Q, 1, 0, 0, 0},  {Qt::Key_Z, -1, 0, 0, 0}, {Qt::Key_E, 0, 1, 0, 0},
+              {Qt::Key_C, 0, -1, 0, 0}, {Qt::Key_R, 1, 1, 0, 0},  {Qt::Key_F, -1, -1, 0, 0},
+              {Qt::Key_D, 0, 0, 1, 0},  {Qt::Key_A, 0, 0, -1, 0}, {Qt::Key_X, 0, 0, 0, 1},
+              {Qt::Key_W, 0, 0, 0, -1}};
+  for (const auto &r : rows) {
+    const int rx = w->Video->OverlayRectX, ry = w->Video->OverlayRectY;
+    const int cx = w->Video->OverlayCentX, cy = w->Video->OverlayCentY;
+    QTest::keyClick(w, r.key, Qt::ControlModifier);
+    EXPECT_EQ(w->Video->OverlayRectX - rx, r.rx) << r.key;
+    EXPECT_EQ(w->Video->OverlayRectY - ry, r.ry) << r.key;
+    EXPECT_EQ(w->Video->OverlayCentX - cx, r.cx) << r.key;
+    EXPECT_EQ(w->Video->OverlayCentY - cy, r.cy) << r.key;
+  }
+  // The 3D direction buttons set the view preset of their Tag.
+  w->Button("ToolButton12")->click();
+  EXPECT_EQ(w->FigKind3D, 11);
+
+  QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(w->Video->OverlayCirR, w->Video->OverlayRectX);
+  EXPECT_EQ(w->Video->OverlayRectX, 51);
+}
+
+TEST_F(MainWindow, EdgePointCountsEnableImageInputAndMousePositionsGoWhereTheyShould) {
+  Start();
+  w->DocImgProcess(w->Doc, 8);
+  EXPECT_FALSE(w->Button("spdSqrRun")->isEnabled());
+  w->DocImgProcess(w->Doc, 9);
+  EXPECT_TRUE(w->Button("spdSqrRun")->isEnabled());
+  EXPECT_EQ(w->scrImgSample->maximum(), 3);
+
+  w->ShowPosition(3, 4);
+  EXPECT_EQ(w->edtX->text(), QStringLiteral("3.0000"));
+  EXPECT_EQ(w->edtR->text(), QStringLiteral("5.0000"));
+  EXPECT_EQ(w->edtA->text(), QStringLiteral("53.1301"));
+  Click("spdMouseDsp");
+  EXPECT_FALSE(w->IsMouseDisplay);
+  EXPECT_EQ(w->GlyphOf(w->Button("spdMouseDsp")), 25);
+  w->ShowPosition(-1, 0);
+  EXPECT_EQ(w->edtX->text(), QStringLiteral("3.0000"));
+  EXPECT_EQ(w->windowTitle(),
+            QStringLiteral("Veltrix 2.5D X -1.0000 Y 0.0000 R 1.0000 A 180.0000"));
 }
 
 // -------------------------------------------------------------- points

@@ -49,7 +49,10 @@
 #include "workspace/PointInput.h"
 #include "workspace/gui/BSLed.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/Logo.h"
+#include "workspace/gui/OpenGLObj.h"
 #include "workspace/gui/MeaSketch.h"
+#include "workspace/gui/PasswdDlg.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
@@ -174,6 +177,11 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   Doc->Resolution = 0.05;
   Doc->Loaded();
   ImageMea->SetObjVcl(SolidObjVcl1);
+  // An OpenGL view turns the whole window into an OpenGL surface: it is made
+  // when its page is first shown (a platform without OpenGL can do all else).
+  connect(PageControlLeft, &QTabWidget::currentChanged, this, [this] {
+    if (PageControlLeft->currentWidget() == Tab3D) Make3DView();
+  });
 
   BuildActions();
   BuildMenus();
@@ -196,6 +204,15 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
                            "spdZoomWindow", "spdSqrPoint1",  "spdSqrCircle1",  "spdCorrectSetH",
                            "spdCorrectSetV", "spdSqrBSpline", "spdSqrLine"};
   for (int i = 0; i < 15; ++i) InputMethodButtons[i] = Button(methods[i]);
+
+  // The splash and the three password forms of the program's start.
+  Logo1 = new TLogo(this);
+  Logo1->setObjectName(QStringLiteral("Logo1"));
+  Logo1->FileName = "desktop.bmp";
+  Logo1->WavName = "Head.wav";
+  Logo1->Loaded();
+  CreatePasswordDialogs(this);
+  SetupPasswordHook = [] { return SetupPasswordGate(); };
 
   ForceInputHook = ForceInputCallback;
   LengthUnitHook = SetLengthUnitCallback;
@@ -483,6 +500,7 @@ void TDataToolDlg::BuildLayout() {
   auto *lay3d = new QVBoxLayout(Tab3D);
   ToolBar3 = new QToolBar(Tab3D);
   ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
+  ToolBar3->setIconSize(QSize(28, 28));
   const char *views[] = {"Front",    "Rear",     "Left",     "Right",    "Top",      "Bottom",
                          "YXEqualA", "YXEqualB", "YXEqualC", "YXEqualD", "ZXEqualA", "ZXEqualB",
                          "ZXEqualC", "ZXEqualD", "Equal2A",  "Equal2B",  "Equal2C",  "Equal2D"};
@@ -492,8 +510,8 @@ void TDataToolDlg::BuildLayout() {
     b->setProperty("Tag", i);
     connect(b, &QToolButton::clicked, this, [this, b] { ToolButton1Click(b); });
   }
+  lay3d->addStretch(1);  // the 3D view goes above when the page is first shown
   lay3d->addWidget(ToolBar3);
-  lay3d->addStretch(1);
   PageControlLeft->addTab(Tab3D, QStringLiteral("3D"));
 
   // --------------------------------------------------------- right pages
@@ -870,6 +888,7 @@ void TDataToolDlg::LinkComponents() {
   connect(Doc, &TMapImgDocVCL::DocumentChanged, this, [this] {
     RefreshObjList();
     ImageMea->ZoomAll();
+    if (OpenGLObj1) OpenGLObj1->update();
   });
   // The result list stands in for the object tree: its row is the selection.
   connect(ObjList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -1368,9 +1387,20 @@ void TDataToolDlg::OverlayStep(int rectX, int rectY, int centX, int centY) {
 
 void TDataToolDlg::actSquarVideoExecute() { Video->SetCirR(Video->OverlayRectX); }
 
-// The 3D view comes later; its direction buttons are in place.
 void TDataToolDlg::ToolButton1Click(QObject *sender) {
-  if (!qobject_cast<QToolButton *>(sender)) return;
+  auto *b = qobject_cast<QToolButton *>(sender);
+  if (!b) return;
+  FigKind3D = b->property("Tag").toInt();
+  if (OpenGLObj1) OpenGLObj1->SetFigKind(FigKind3D);
+}
+
+void TDataToolDlg::Make3DView() {
+  if (OpenGLObj1) return;
+  OpenGLObj1 = new TOpenGLObj(Tab3D);
+  OpenGLObj1->setObjectName(QStringLiteral("OpenGLObj1"));
+  OpenGLObj1->SetSolidObj(SolidObjVcl1);
+  OpenGLObj1->SetFigKind(FigKind3D);
+  static_cast<QVBoxLayout *>(Tab3D->layout())->insertWidget(0, OpenGLObj1, 1);
 }
 
 // ============================================================== document

@@ -5,8 +5,8 @@
 // lines, video panel), links them, loads and saves all settings, runs the
 // idle start-up that connects the machine reader and the video panel, and
 // asks the closing question. Components that are not there yet (object tree,
-// image views, part programs, SPC, 3D view, calibration tables, language
-// switch, password lock) are null links; their pages hold a place for them.
+// image views, SPC, calibration tables, language
+// switch) are null links; their pages hold a place for them.
 #pragma once
 
 #include <QMainWindow>
@@ -35,6 +35,8 @@ class QToolButton;
 class QWidget;
 class TBSLed;
 class TImage;
+class TLogo;
+class TOpenGLObj;
 class TMachineXYZ;
 class TMapImgDocVCL;
 class TMeaSketch;
@@ -210,9 +212,9 @@ public:
   static void ForceInputCallback();
   static void SetLengthUnitCallback(tagUnit unit);
 
-  // Hooks for the components that come later: the language switch (true
-  // when switched), the setup-password gate (true when confirmed) and the
-  // SPC values of a new element.
+  // Hooks: the language switch (true when switched; until the language
+  // component is there the string table is switched), the setup-password
+  // gate (true when confirmed) and the SPC values of a new element.
   std::function<bool(int tag)> SwitchLanguageHook;
   std::function<bool()> SetupPasswordHook;
   std::function<void(TSolid *)> AddSpcTestAfterInput;
@@ -224,6 +226,10 @@ public:
   TSerialPortQt *Comm1;
   TSerialPortQt *ComFoot;
   TVideoVCL *Video;
+  TLogo *Logo1;
+  TOpenGLObj *OpenGLObj1 = nullptr;  // made when the 3D page is first shown
+  int FigKind3D = 0;                  // the view preset of the direction buttons
+  void Make3DView();
   TPrgVcl *PrgVcl;
   // Not there yet.
   TImgTabVcl *ImgTab = nullptr;
