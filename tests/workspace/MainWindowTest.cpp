@@ -204,7 +204,7 @@ TEST_F(MainWindow, AWindowsWrittenSettingsFileIsTakenAsWritten) {
   EXPECT_EQ(w->PageControlRight->currentWidget(), w->tabZoomAll);
   EXPECT_EQ(w->Button("spdTab2")->toolTip(), QStringLiteral("零件.tab"));
   EXPECT_EQ(Items(), 4);  // the element file of the Object key, found whatever its case
-  EXPECT_EQ(w->ObjList->count(), 4);
+  EXPECT_TRUE(PumpUntil([this] { return w->ObjList->count() == 4; }));
 }
 
 TEST_F(MainWindow, AnEmptyOrDamagedSettingsFileStartsWithDefaultsAndSaysSoOnce) {
@@ -434,6 +434,8 @@ struct TTakeRow {
   bool key;  // the box's send key, else the foot switch
 };
 
+void PrintTo(const TTakeRow &r, std::ostream *os) { *os << r.family << (r.key ? " send key" : " foot switch"); }
+
 class MachinePoints : public MainWindow, public ::testing::WithParamInterface<TTakeRow> {};
 
 TEST_P(MachinePoints, ThreeMachinePointsBecomeOneCircle) {
@@ -471,7 +473,7 @@ TEST_P(MachinePoints, ThreeMachinePointsBecomeOneCircle) {
   EXPECT_EQ(Item(0)->GetType(), 5);
   EXPECT_NEAR(Item(0)->GetValue(0), 10, 1e-3);
   EXPECT_NEAR(Item(0)->GetValue(1), -5, 1e-3);
-  EXPECT_EQ(w->ObjList->count(), 1);
+  EXPECT_TRUE(PumpUntil([this] { return w->ObjList->count() == 1; }));  // refreshed in the next turn
   EXPECT_EQ(Points3DBufCount(), 0);
   // The readouts follow the box.
   EXPECT_TRUE(PumpUntil([&] { return w->edtX->text() == QStringLiteral("8.0000"); }, 1500))

@@ -220,6 +220,14 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
 }
 
 TDataToolDlg::~TDataToolDlg() {
+  // The components go first, while the window they report to is whole: the
+  // machine reader reports its disconnection on the way out.
+  for (QObject *c : std::initializer_list<QObject *>{MachineXYZ1, Doc, Video, SolidObjVcl1, PrgVcl})
+    if (c) c->disconnect(this);
+  delete MachineXYZ1;
+  MachineXYZ1 = nullptr;
+  delete Doc;
+  Doc = nullptr;
   if (ForceInputHook == ForceInputCallback) ForceInputHook = nullptr;
   if (LengthUnitHook == SetLengthUnitCallback) LengthUnitHook = nullptr;
   // The readout belongs to this window; the machine dialogs that no widget
@@ -233,11 +241,11 @@ void TDataToolDlg::FormCreate() {
 }
 
 void TDataToolDlg::ForceInputCallback() {
-  if (DataToolDlg) DataToolDlg->Doc->ForceInput();
+  if (DataToolDlg && DataToolDlg->Doc) DataToolDlg->Doc->ForceInput();
 }
 
 void TDataToolDlg::SetLengthUnitCallback(tagUnit unit) {
-  if (!DataToolDlg) return;
+  if (!DataToolDlg || !DataToolDlg->Doc) return;
   SetDefaultUnit(unit);
   DataToolDlg->Doc->SetLengthUnit(unit);
   DataToolDlg->RefreshUnitGlyph();
