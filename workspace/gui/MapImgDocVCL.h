@@ -21,6 +21,7 @@
 #include "video/Bmp24.h"
 #include "video/ImgPic.h"
 #include "workspace/PrgCode.h"
+#include "workspace/PrgRun.h"
 
 class TImage;
 class TSolid;
@@ -158,12 +159,31 @@ public:
   bool LoadObjectFile(const std::string &fileName);
   std::string LoadError;
 
-  // ---- part-program steps
-  // While recording, StepCode becomes the last step of the part program and
-  // a line of the step list.
-  void AddPrgCode();
+  // ---- part-program recording and replay (PrgRunVcl.cpp)
+  // While recording, a copy of the step becomes the last step of the part
+  // program and a line of the step list; false when it was not kept.
+  bool AddPrgCode(TPrgCode &step);
+  // Replays the whole program once (repeat 0 ends with IsUserBreak set; any
+  // other value is one run of a series); always true.
+  bool RunPrg(int repeat);
+  // Replays one step; a step with fewer items than its command reads, or an
+  // unknown command, does nothing. Always true.
+  bool RunPrgCode(TPrgCode &step);
+  // Waits, handling events, until a point is taken or IsUserBreak is set;
+  // beeps while waiting when the sound is on. Then the input check. 1.
+  int IWaitPoint();
   // True while a part program is replayed (no step is then noted).
   bool IsReplaying() const;
+  // The jitter of demo clicks (seed it for known clicks).
+  TDemoRandom DemoRandom;
+  // Blocks until an event is handled or ms milliseconds have passed (the
+  // waits of the replay; tests put a fake clock here).
+  static void WaitForQtEvents(int ms);
+  std::function<void(int ms)> WaitForEvents = &TMapImgDocVCL::WaitForQtEvents;
+  // The click at a pixel of the measuring view that a replayed point step
+  // makes (ClickHook: the view's point input).
+  void ReplayClick(int x, int y);
+  std::function<void(int x, int y)> ClickHook;
 
   // Edge points of the last image window and its unprocessed picture.
   struct TEdgePoint {
