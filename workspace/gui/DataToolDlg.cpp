@@ -62,16 +62,6 @@ int TDataToolDlg::LastGlyphUnit = 4;
 
 namespace {
 
-std::string Arg(std::string text, const std::string &a1, const std::string &a2 = "") {
-  auto put = [&](const char *tag, const std::string &v) {
-    const std::size_t at = text.find(tag);
-    if (at != std::string::npos) text.replace(at, 2, v);
-  };
-  put("%1", a1);
-  put("%2", a2);
-  return text;
-}
-
 QIcon IconOf(const QString &name) {
   const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
   return QFile::exists(path) ? QIcon(path) : QIcon();
@@ -931,11 +921,11 @@ std::string InstallShippedDefaults() {
   if (state == ssGood) return "";
   std::string notice;
   if (state == ssEmpty) {
-    notice = Arg(LoadStr(9890), ini, LoadStr(9891));
+    notice = LoadMessage(9890, {ini, LoadStr(9891)});
   } else if (state == ssDamaged) {
     const std::string kept = ini + ".bad";
     std::rename(ini.c_str(), kept.c_str());
-    notice = Arg(LoadStr(9890), ini, Arg(LoadStr(9892), kept));
+    notice = LoadMessage(9890, {ini, LoadMessage(9892, {kept})});
   }
   // Every shipped default that is not in the home folder yet.
   QFile defaults(QStringLiteral(":/defaults/ORBISK.INI"));
@@ -1042,7 +1032,7 @@ bool TDataToolDlg::SaveSetup(const std::string &fileName, bool exiting) {
   }
   if (!ok) {
     // The rest is skipped; the devices stay off.
-    ShowErrorBox(Arg(LoadStr(9894), fileName), "Orbisk");
+    ShowErrorBox(LoadMessage(9894, {fileName}), "Veltrix 2.5D");
     return false;
   }
   Doc->SaveIniFile(fileName.c_str(), "Desktop");
