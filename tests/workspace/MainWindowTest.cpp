@@ -121,6 +121,16 @@ protected:
     }
     return done();
   }
+  // Settings that connect the counter box of sim (foot switch on fs) and the
+  // window started on them, the machine input connected.
+  void StartOnCounter(TCounterSim &sim, TFootSwitchSim &fs, int kind, const std::string &more = "") {
+    ASSERT_TRUE(sim.Ok() && fs.Ok());
+    SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
+    home.write("ORBISK.INI", "[MachineXYZ]\nEnabled=1\nMachineKind=" + std::to_string(kind) + "\n" + more);
+    Start();
+    ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }))
+        << (host.boxes.empty() ? "" : host.boxes[0].text);
+  }
   // Shows the window and lets the idle start-up run.
   void Start() {
     w = new TDataToolDlg;
@@ -442,12 +452,7 @@ TEST_P(MachinePoints, ThreeMachinePointsBecomeOneCircle) {
   const TTakeRow &r = GetParam();
   TCounterSim sim(r.family, false);
   TFootSwitchSim fs;
-  ASSERT_TRUE(sim.Ok() && fs.Ok());
-  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
-  home.write("ORBISK.INI", "[Desktop]\nProgramName=Veltrix 2.5D\n[MachineXYZ]\nEnabled=1\nMachineKind=" +
-                               std::to_string(r.kind) + "\nFootSwitchKind=2\n[FootSwitchRS232]\nPort=1\n");
-  Start();
-  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); })) << (host.boxes.empty() ? "" : host.boxes[0].text);
+  ASSERT_NO_FATAL_FAILURE(StartOnCounter(sim, fs, r.kind, "FootSwitchKind=2\n[FootSwitchRS232]\nPort=1\n"));
   w->MachineXYZ1->SetInterval(20);
   Click("spdLeastCircle");
   ASSERT_EQ(w->Doc->GetInputData(), 5);
@@ -497,11 +502,7 @@ INSTANTIATE_TEST_SUITE_P(FootSwitchAndSendKey, MachinePoints,
 TEST_F(MainWindow, AForcedReadBecomesAPointAndF5BuildsFromWhatIsQueued) {
   TCounterSim sim("korvel", false);
   TFootSwitchSim fs;
-  ASSERT_TRUE(sim.Ok() && fs.Ok());
-  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
-  home.write("ORBISK.INI", "[MachineXYZ]\nEnabled=1\nMachineKind=" + std::to_string(KORVELXY) + "\n");
-  Start();
-  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }));
+  ASSERT_NO_FATAL_FAILURE(StartOnCounter(sim, fs, KORVELXY));
   sim.SetPosition(3.25, -1.5, 0);
   ASSERT_TRUE(PumpUntil([] { return std::fabs(PosBufGetMachinePosition().x - 3.25f) < 1e-3; }));
   w->activateWindow();
@@ -541,11 +542,7 @@ TEST_F(MainWindow, AbsentCounterBoxSaysSoOnceAndTheWindowWorksOn) {
 TEST_F(MainWindow, SavingSettingsKeepsTheMachineOnAndTheLanguageSwitchLeavesItOff) {
   TCounterSim sim("korvel", false);
   TFootSwitchSim fs;
-  ASSERT_TRUE(sim.Ok() && fs.Ok());
-  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
-  home.write("ORBISK.INI", "[MachineXYZ]\nEnabled=1\nMachineKind=" + std::to_string(KORVELXY) + "\n");
-  Start();
-  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }));
+  ASSERT_NO_FATAL_FAILURE(StartOnCounter(sim, fs, KORVELXY));
   ChooseFile(home.file("copy.ini"));
   w->actSaveSetupExecute();
   EXPECT_TRUE(w->MachineXYZ1->Enabled());
