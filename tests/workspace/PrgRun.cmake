@@ -10,3 +10,8 @@ if(ORBISK_BUILD_GUI)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay/PrgReplayTest.cpp
     LIBS orbisk_workspace_gui Qt6::Test)
 endif()
+if(ORBISK_BUILD_GUI)
+  orbisk_add_test(prg_window_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/replay/PrgRunWindowTest.cpp
+    LIBS orbisk_workspace_gui orbisk_testsupport_machine Qt6::Test)
+endif()

@@ -548,14 +548,13 @@ void TDataToolDlg::BuildLayout() {
   macLay->setContentsMargins(0, 0, 0, 0);
   toolAut = new QToolBar(QStringLiteral("巨集工具"), tabMacro);
   toolAut->setObjectName(QStringLiteral("toolAut"));
-  Speed(toolAut, "spdPlay", QStringLiteral("執行巨集"), 3, nullptr)->setEnabled(false);
-  Speed(toolAut, "spdContinuous", QStringLiteral("連續重複執行直到按下Stop鈕為止"), 3, nullptr)->setEnabled(false);
+  Speed(toolAut, "spdPlay", QStringLiteral("執行巨集"), 3, &TDataToolDlg::AutPlayExecute);
+  Speed(toolAut, "spdContinuous", QStringLiteral("連續重複執行直到按下Stop鈕為止"), 3, &TDataToolDlg::AutPlayNoStopExecute);
   Speed(toolAut, "spdStop", QStringLiteral("停止"), 3, &TDataToolDlg::AutStopExecute);
   Speed(toolAut, "spdRecording", QStringLiteral("錄製巨集"), 3, &TDataToolDlg::AutRecordingExecute);
-  Speed(toolAut, "spdClear", QStringLiteral("清除巨集"), 3, nullptr)->setEnabled(false);
-  Speed(toolAut, "spdRewind", QStringLiteral("刪除最後一筆巨集"), 0, nullptr)->setEnabled(false);
-  SetGlyph(Speed(toolAut, "spdDemo", QStringLiteral("展示程式功能"), 0, nullptr), 5);
-  Button("spdDemo")->setEnabled(false);
+  Speed(toolAut, "spdClear", QStringLiteral("清除巨集"), 3, &TDataToolDlg::AutClearExecute);
+  Speed(toolAut, "spdRewind", QStringLiteral("刪除最後一筆巨集"), 0, &TDataToolDlg::AutDeleteExecute);
+  SetGlyph(Speed(toolAut, "spdDemo", QStringLiteral("展示程式功能"), 0, &TDataToolDlg::AutDemoExecute), 5);
   Press(Button("spdStop"));
   macLay->addWidget(toolAut);
   toolAutFile = new QToolBar(QStringLiteral("巨集檔案"), tabMacro);
@@ -566,6 +565,9 @@ void TDataToolDlg::BuildLayout() {
   trkDemoDelay = new QSlider(Qt::Horizontal, tabMacro);
   trkDemoDelay->setObjectName(QStringLiteral("trkDemoDelay"));
   trkDemoDelay->setVisible(false);
+  trkDemoDelay->setRange(0, 2000);  // milliseconds after each step
+  trkDemoDelay->setPageStep(100);
+  connect(trkDemoDelay, &QSlider::valueChanged, this, &TDataToolDlg::trkDemoDelayChange);
   macLay->addWidget(trkDemoDelay);
   ListBox1 = new TPrgListBox(tabMacro);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));

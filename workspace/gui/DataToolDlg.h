@@ -172,6 +172,16 @@ public:
   void AutSaveExecute();
   void AutRecordingExecute();
   void AutStopExecute();
+  // Replay and program editing (PrgRunDlg.cpp).
+  void AutPlayExecute();
+  void AutPlayNoStopExecute();
+  void AutClearExecute();
+  void AutDeleteExecute();
+  void AutDemoExecute();
+  void trkDemoDelayChange();
+  // The commands that change the program (open, clear, delete the last
+  // step) and the play commands: off while a replay runs.
+  void SetPrgEditing(bool enabled);
 
   // ---- devices
   void SetupVideoExecute();

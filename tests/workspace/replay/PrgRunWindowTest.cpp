@@ -1,0 +1,327 @@
+// The main window records a short program (a circle by three points, a line,
+// the distance of the circle's centre to a point), saves it, clears, opens
+// and replays it to the same elements; a program of machine points replays
+// with the counter simulator supplying them. The replay runs in the real
+// event loop; the editing commands are off meanwhile.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "elements/DrawContext.h"
+#include "elements/Solid.h"
+#include "elements/SolidObj.h"
+#include "machine/MachineKind.h"
+#include "machine/PointsBuf.h"
+#include "machine/PosBuf.h"
+#include "machine/gui/MachineXYZ.h"
+#include "platform/qt/FormKit.h"
+#include "platform/serialport.h"
+#include "platform/strtable.h"
+#include "tests/machine/LiveHost.h"
+#include "tests/machine/MachineReset.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/machine/CounterSim.h"
+#include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/PrgListBox.h"
+#include "workspace/gui/PrgVcl.h"
+#include "workspace/gui/SolidObjVcl.h"
+
+namespace {
+
+QApplication &App() {
+  static int argc = 1;
+  static char name[] = "prg_window_tests";
+  static char *argv[] = {name, nullptr};
+  static QApplication *app = new QApplication(argc, argv);
+  return *app;
+}
+
+struct TElementCopy {
+  int type;
+  std::vector<double> values;
+};
+
+class PrgWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    App();
+    setenv("ORBISK_HOME", home.path().c_str(), 1);
+    SetHost(&host);
+    SetLanguage(lgEnglish);
+    ResetPositionAndQueue();
+    MachineResetState();
+    TFileDialog::ExecuteHook = nullptr;
+  }
+  void TearDown() override {
+    delete w;
+    TFileDialog::ExecuteHook = nullptr;
+    SetSerialDevicePaths({});
+    MachineResetState();
+    ResetPositionAndQueue();
+    SetHost(nullptr);
+    unsetenv("ORBISK_HOME");
+    MinInputNoCircle = MinInputNoArc = MinInputNoLine = MinInputNoPlane = 3;
+    MinInputNoSphere = 4;
+    TDataToolDlg::LastGlyphUnit = 4;
+  }
+  bool PumpUntil(const std::function<bool()> &done, int ms = 4000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (done()) return true;
+      QThread::msleep(2);
+    }
+    return done();
+  }
+  void Start() {
+    w = new TDataToolDlg;
+    w->resize(1280, 800);
+    w->show();
+    PumpUntil([this] { return w->IsIdleDone; }, 2000);
+    PumpUntil([] { return false; }, 50);
+  }
+  void Click(const char *button) {
+    QToolButton *b = w->Button(button);
+    ASSERT_NE(b, nullptr) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  void ChooseFile(const std::string &name) {
+    TFileDialog::ExecuteHook = [name](TFileDialog &d) {
+      d.FileName = QString::fromUtf8(name);
+      return true;
+    };
+  }
+  std::vector<TElementCopy> Elements() {
+    std::vector<TElementCopy> out;
+    TSolidObjVcl *obj = w->SolidObjVcl1;
+    for (int i = 0; i < obj->GetItemNo(); ++i) {
+      TSolid *s = obj->GetObj()->GetItems()[i];
+      TElementCopy c{s->GetType(), {}};
+      for (int v = 0; v < s->GetValueCount(); ++v) c.values.push_back(s->GetValue(v));
+      out.push_back(c);
+    }
+    return out;
+  }
+  int StepCommand(int i) { return w->PrgVcl->GetPrg()->At(i)->Command(); }
+  // While the replay runs: whenever it waits for a point at a point step,
+  // feed(k) takes the k-th point; every 10 ms on the real clock.
+  void FeedWaits(const std::function<void(int k)> &feed) {
+    fed = 0;
+    feeder.setInterval(10);
+    QObject::disconnect(&feeder, nullptr, nullptr, nullptr);
+    QObject::connect(&feeder, &QTimer::timeout, [this, feed] {
+      if (!w->PrgVcl->GetIsRun() || GetNewPointFlag() != 0) return;
+      const int row = w->ListBox1->currentRow();
+      if (row < 0 || row >= w->PrgVcl->GetItemNo()) return;
+      const int c = StepCommand(row);
+      if ((c == -1 || c == 4) && row != fedRow) {
+        fedRow = row;
+        feed(fed++);
+      }
+    });
+    fedRow = -1;
+    feeder.start();
+  }
+
+  TTempDir home;
+  TLiveHost host{false};
+  QPointer<TDataToolDlg> w;
+  QTimer feeder;
+  int fed = 0, fedRow = -1;
+};
+
+void ExpectSame(const std::vector<TElementCopy> &got, const std::vector<TElementCopy> &want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(got[i].type, want[i].type) << i;
+    ASSERT_EQ(got[i].values.size(), want[i].values.size()) << i;
+    for (std::size_t v = 0; v < want[i].values.size(); ++v)
+      EXPECT_NEAR(got[i].values[v], want[i].values[v], 1e-4) << i << " value " << v;
+  }
+}
+
+TEST_F(PrgWindow, ARecordedProgramSavedAndOpenedReplaysToTheSameElements) {
+  Start();
+  const TPoint2D points[] = {{14, -3},  {6, -3},   {10, 1},  // circle about (10, -3), r 4
+                             {0, 0},    {20, 5},              // line
+                             {30, -3}};                       // the distance's other end
+  int next = 0;
+  auto take = [&] {
+    w->Doc->PushPoint2D(points[next++]);
+    w->Doc->ForceReadNum();
+  };
+  Click("spdRecording");
+  Click("spdLeastCircle");
+  for (int i = 0; i < 3; ++i) take();
+  Click("spdLine");
+  for (int i = 0; i < 2; ++i) take();
+  Click("spdMidPP");
+  w->Doc->PastRead(0, 0);  // the circle's centre
+  take();
+  Click("spdStop");
+  const std::vector<TElementCopy> measured = Elements();
+  // The circle, the line, and distances from what the recall queued.
+  ASSERT_GE(measured.size(), 3u);
+  EXPECT_EQ(measured[1].type, 7);
+  EXPECT_EQ(measured.back().type, 2);
+  EXPECT_EQ(measured[0].type, 5);
+  EXPECT_NEAR(measured[0].values[0], 10, 1e-4);
+  EXPECT_NEAR(measured[0].values[1], -3, 1e-4);
+  const int steps = w->PrgVcl->GetItemNo();
+  ASSERT_EQ(steps, 10);  // kind, 3 points, kind, 2 points, kind, recall, point
+  EXPECT_EQ(StepCommand(8), 0x20006);
+  w->PageControlRight->setCurrentWidget(w->tabMacro);
+  PumpUntil([] { return false; }, 50);
+  const char *env = std::getenv("ORBISK_ARTIFACTS");
+  const QString dir = env && *env ? QString::fromUtf8(env) : QDir::tempPath();
+  QDir().mkpath(dir);
+  w->grab().save(dir + QStringLiteral("/replay_steps.png"));
+
+  ChooseFile(home.file("short.aut"));
+  w->AutSaveExecute();
+  host.Answer(mrYes);
+  w->ObjClearExecute();
+  host.Answer(mrYes);
+  w->AutClearExecute();
+  ASSERT_EQ(w->SolidObjVcl1->GetItemNo(), 0);
+  ASSERT_EQ(w->PrgVcl->GetItemNo(), 0);
+  EXPECT_EQ(w->ListBox1->count(), 0);
+  ChooseFile(home.file("short.aut"));
+  w->AutOpenExecute();
+  ASSERT_EQ(w->PrgVcl->GetItemNo(), steps);
+
+  // The replay waits at every point step; the operator takes the points again.
+  bool editingOff = false;
+  FeedWaits([&](int k) {
+    editingOff = !w->Button("spdClear")->isEnabled() && !w->Button("spdLoadPrg")->isEnabled() &&
+                 !w->Button("spdRewind")->isEnabled() && !w->Button("spdPlay")->isEnabled();
+    w->Doc->PushPoint2D(points[k]);
+  });
+  const int before = host.pumps;
+  Click("spdPlay");
+  feeder.stop();
+  EXPECT_EQ(fed, 6);
+  EXPECT_TRUE(editingOff);
+  EXPECT_TRUE(w->Button("spdClear")->isEnabled());
+  EXPECT_TRUE(w->Button("spdStop")->isChecked());
+  EXPECT_FALSE(w->PrgVcl->GetIsRun());
+  EXPECT_TRUE(w->Doc->IsUserBreak);
+  EXPECT_GT(host.pumps, before);
+  ExpectSame(Elements(), measured);
+  EXPECT_EQ(w->PrgVcl->GetItemNo(), steps);  // the replay noted nothing
+}
+
+TEST_F(PrgWindow, AProgramOfMachinePointsReplaysWithTheCounterSupplyingThem) {
+  TCounterSim sim("fagor", false);
+  TFootSwitchSim fs;
+  ASSERT_TRUE(sim.Ok() && fs.Ok());
+  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
+  home.write("ORBISK.INI", "[Desktop]\nProgramName=Veltrix 2.5D\n[MachineXYZ]\nEnabled=1\nMachineKind=" +
+                               std::to_string(FAGORXY) + "\nFootSwitchKind=2\n[FootSwitchRS232]\nPort=1\n");
+  Start();
+  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }));
+  w->MachineXYZ1->SetInterval(20);
+  auto at = [](int i) {
+    const double a = i * 2.0943951023931953;
+    return TPoint2D(static_cast<float>(10 + 4 * std::cos(a)), static_cast<float>(-5 + 4 * std::sin(a)));
+  };
+  Click("spdRecording");
+  Click("spdLeastCircle");
+  for (int i = 0; i < 3; ++i) {
+    sim.SetPosition(at(i).x, at(i).y, 0);
+    sim.PressSendKey();
+    ASSERT_TRUE(PumpUntil([&] { return w->PrgVcl->GetItemNo() == 2 + i; })) << i;
+  }
+  Click("spdStop");
+  ASSERT_EQ(w->SolidObjVcl1->GetItemNo(), 1);
+  EXPECT_EQ(StepCommand(1), 4);
+  const std::vector<TElementCopy> measured = Elements();
+  host.Answer(mrYes);
+  w->ObjClearExecute();
+
+  // Replayed: each wait takes the box's next point, sent from the box.
+  FeedWaits([&](int k) {
+    sim.SetPosition(at(k).x, at(k).y, 0);
+    sim.PressSendKey();
+  });
+  QTimer guard;  // a replay that never ends is stopped
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [this] { w->AutStopExecute(); });
+  guard.start(8000);
+  Click("spdPlay");
+  guard.stop();
+  feeder.stop();
+  EXPECT_EQ(fed, 3);
+  ExpectSame(Elements(), measured);
+  EXPECT_FALSE(w->PrgVcl->GetIsRun());
+}
+
+TEST_F(PrgWindow, StopDuringAWaitEndsTheReplayAndTheLastStepCanBeDeleted) {
+  Start();
+  Click("spdRecording");
+  Click("spdLeastCircle");
+  w->Doc->ForceReadNum();
+  w->Doc->DeleteAll();
+  Click("spdStop");
+  ASSERT_EQ(w->PrgVcl->GetItemNo(), 3);
+  Click("spdPoint");
+  w->Doc->PushPoint2D(TPoint2D(1, 1));
+  w->Doc->CheckInput(0);
+  ASSERT_EQ(w->SolidObjVcl1->GetItemNo(), 1);
+  QTimer::singleShot(100, w.data(), [this] { QTest::mouseClick(w->Button("spdStop"), Qt::LeftButton); });
+  Click("spdPlay");
+  EXPECT_FALSE(w->PrgVcl->GetIsRun());
+  EXPECT_TRUE(w->Button("spdStop")->isChecked());
+  EXPECT_EQ(w->SolidObjVcl1->GetItemNo(), 1);  // the delete-all step after the wait never ran
+  EXPECT_EQ(w->PrgVcl->GetItemNo(), 3);
+
+  Click("spdRewind");
+  EXPECT_EQ(w->PrgVcl->GetItemNo(), 2);
+  EXPECT_EQ(w->ListBox1->count(), 2);
+  EXPECT_EQ(w->ListBox1->currentRow(), 1);
+  Click("spdRewind");
+  Click("spdRewind");
+  EXPECT_EQ(w->ListBox1->count(), 0);
+  Click("spdRewind");  // on an empty program: nothing
+  EXPECT_EQ(w->PrgVcl->GetItemNo(), 0);
+}
+
+TEST_F(PrgWindow, DemoModeShowsItsDelayControlAndCountsTheRunsOfASeries) {
+  Start();
+  w->PrgVcl->Add([] {
+    TPrgCode s;
+    s.Add(TCode(0x10));
+    return s;
+  }());
+  w->RefreshProgramList();
+  Click("spdDemo");
+  EXPECT_TRUE(w->Doc->IsDemo);
+  EXPECT_FALSE(w->trkDemoDelay->isHidden());
+  w->trkDemoDelay->setValue(30);
+  EXPECT_EQ(w->Doc->DemoDelay, 30);
+  // The series runs until stop, one count a run.
+  QTimer::singleShot(300, w.data(), [this] { QTest::mouseClick(w->Button("spdStop"), Qt::LeftButton); });
+  Click("spdContinuous");
+  EXPECT_FALSE(w->PrgVcl->GetIsRun());
+  EXPECT_GE(w->Doc->DemoIndex, 2);
+  EXPECT_LE(w->Doc->DemoIndex, 20);  // each run paused its 30 ms
+  EXPECT_EQ(w->Button("spdDemo")->text(), QString::number(w->Doc->DemoIndex));
+  Click("spdDemo");
+  EXPECT_FALSE(w->Doc->IsDemo);
+  EXPECT_TRUE(w->trkDemoDelay->isHidden());
+}
+
+}  // namespace

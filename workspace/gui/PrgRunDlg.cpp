@@ -1,0 +1,68 @@
+// The main window's replay commands: play once, play as a series until stop,
+// clear the program, delete its last step, demo mode and its pause.
+#include <QAction>
+#include <QSlider>
+#include <QToolButton>
+
+#include "platform/host.h"
+#include "platform/strtable.h"
+#include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/PrgListBox.h"
+#include "workspace/gui/PrgVcl.h"
+
+void TDataToolDlg::SetPrgEditing(bool enabled) {
+  for (const char *name : {"spdPlay", "spdContinuous", "spdClear", "spdRewind", "spdLoadPrg"})
+    if (TSpeedButton *b = Button(name)) b->setEnabled(enabled);
+}
+
+void TDataToolDlg::AutPlayExecute() {
+  if (PrgVcl->GetIsRun()) return;
+  Press(Button("spdPlay"));
+  Doc->IsUserBreak = false;
+  SetPrgEditing(false);
+  Doc->RunPrg(0);
+  SetPrgEditing(true);
+  Press(Button("spdStop"));
+}
+
+void TDataToolDlg::AutPlayNoStopExecute() {
+  if (PrgVcl->GetIsRun()) return;
+  Press(Button("spdContinuous"));
+  Doc->IsUserBreak = false;
+  SetPrgEditing(false);
+  // An empty program has nothing to repeat (the series would only spin).
+  while (!Doc->IsUserBreak && PrgVcl->GetItemNo() > 0 && Doc->RunPrg(1)) {
+  }
+  SetPrgEditing(true);
+  Press(Button("spdStop"));
+}
+
+void TDataToolDlg::AutClearExecute() {
+  if (PrgVcl->GetIsRun()) return;
+  if (MessageBox(LoadStr(9781), LoadStr(9780), mbYesNo, miWarning) != mrYes) return;
+  Doc->IsUserBreak = true;
+  Doc->IsRecording = false;
+  PrgVcl->Flush();
+  ListBox1->clear();
+  Press(Button("spdStop"));
+}
+
+void TDataToolDlg::AutDeleteExecute() {
+  if (PrgVcl->GetIsRun()) return;
+  const int n = PrgVcl->GetItemNo() - 1;
+  if (n < 0) return;
+  PrgVcl->Detach(n);
+  if (n < ListBox1->count()) delete ListBox1->takeItem(n);
+  if (n - 1 >= 0 && n - 1 < ListBox1->count()) ListBox1->setCurrentRow(n - 1);
+}
+
+void TDataToolDlg::AutDemoExecute() {
+  Doc->IsDemo = !Doc->IsDemo;
+  if (Doc->IsDemo) Doc->SetDemoIndex(0);
+  SetGlyph(Button("spdDemo"), Doc->IsDemo ? 4 : 5);
+  trkDemoDelay->setVisible(Doc->IsDemo);
+  if (PrgVcl->GetIsRun()) AutStopExecute();
+}
+
+void TDataToolDlg::trkDemoDelayChange() { Doc->DemoDelay = trkDemoDelay->value(); }
