@@ -9,6 +9,8 @@
 #include "platform/host.h"
 #include "platform/qt/QtHost.h"
 #include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/LanguageVcl.h"
+#include "workspace/gui/Logo.h"
 
 namespace {
 
@@ -40,7 +42,9 @@ int main(int argc, char *argv[]) {
   SetHost(&host);
   int rc = 0;
   {
+    ApplyStartLanguage(ProgramPathForLocale());  // the language chosen last time
     QPointer<TDataToolDlg> window = new TDataToolDlg;
+    window->Logo1->Loaded();                     // the splash while the window is built
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Maximised; without a window manager, as large as the screen.
     if (QScreen *screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());

@@ -42,7 +42,7 @@ void Pump(int ms) {
   }
 }
 
-TEST(MainWindow3D, ThePageMakesItsViewOnFirstShowAndTheButtonsTurnIt) {
+TEST(MainWindow3D, TheDirectionButtonsTurnTheViewOfThe3DPage) {
   App();
   if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no X display";
   QOpenGLContext probe;
@@ -64,8 +64,7 @@ TEST(MainWindow3D, ThePageMakesItsViewOnFirstShowAndTheButtonsTurnIt) {
     w.Doc->SetInputData(1);
     w.Doc->PushPoint2D(TPoint2D(3, 4));
     w.Doc->CheckInput(0);
-    EXPECT_EQ(w.OpenGLObj1, nullptr);
-    w.Button("ToolButton8")->click();  // before the view exists
+    w.Button("ToolButton8")->click();  // before the page shows
     w.PageControlLeft->setCurrentWidget(w.Tab3D);
     Pump(300);
     ASSERT_NE(w.OpenGLObj1, nullptr);

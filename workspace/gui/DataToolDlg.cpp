@@ -1,4 +1,5 @@
 #include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/OpenGLObj.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -49,10 +50,7 @@
 #include "workspace/PointInput.h"
 #include "workspace/gui/BSLed.h"
 #include "workspace/gui/MapImgDocVCL.h"
-#include "workspace/gui/Logo.h"
-#include "workspace/gui/OpenGLObj.h"
 #include "workspace/gui/MeaSketch.h"
-#include "workspace/gui/PasswdDlg.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
@@ -167,11 +165,6 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   Doc->Resolution = 0.05;
   Doc->Loaded();
   ImageMea->SetObjVcl(SolidObjVcl1);
-  // An OpenGL view turns the whole window into an OpenGL surface: it is made
-  // when its page is first shown (a platform without OpenGL can do all else).
-  connect(PageControlLeft, &QTabWidget::currentChanged, this, [this] {
-    if (PageControlLeft->currentWidget() == Tab3D) Make3DView();
-  });
 
   BuildActions();
   BuildMenus();
@@ -195,17 +188,10 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
                            "spdCorrectSetV", "spdSqrBSpline", "spdSqrLine"};
   for (int i = 0; i < 15; ++i) InputMethodButtons[i] = Button(methods[i]);
 
-  // The splash and the three password forms of the program's start.
-  Logo1 = new TLogo(this);
-  Logo1->setObjectName(QStringLiteral("Logo1"));
-  Logo1->FileName = "desktop.bmp";
-  Logo1->WavName = "Head.wav";
-  Logo1->Loaded();
-  CreatePasswordDialogs(this);
-  SetupPasswordHook = [] { return SetupPasswordGate(); };
 
   ForceInputHook = ForceInputCallback;
   LengthUnitHook = SetLengthUnitCallback;
+  InstallOutputParts();
   FormCreate();
 }
 
@@ -1392,15 +1378,6 @@ void TDataToolDlg::ToolButton1Click(QObject *sender) {
   if (!b) return;
   FigKind3D = b->property("Tag").toInt();
   if (OpenGLObj1) OpenGLObj1->SetFigKind(FigKind3D);
-}
-
-void TDataToolDlg::Make3DView() {
-  if (OpenGLObj1) return;
-  OpenGLObj1 = new TOpenGLObj(Tab3D);
-  OpenGLObj1->setObjectName(QStringLiteral("OpenGLObj1"));
-  OpenGLObj1->SetSolidObj(SolidObjVcl1);
-  OpenGLObj1->SetFigKind(FigKind3D);
-  static_cast<QVBoxLayout *>(Tab3D->layout())->insertWidget(0, OpenGLObj1, 1);
 }
 
 // ============================================================== document

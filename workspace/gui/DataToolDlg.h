@@ -35,14 +35,15 @@ class QToolButton;
 class QWidget;
 class TBSLed;
 class TImage;
-class TLogo;
-class TOpenGLObj;
 class TMachineXYZ;
 class TMapImgDocVCL;
 class TMeaSketch;
 class TSerialPortQt;
 class TSolid;
 class TSolidObjVcl;
+class TOpenGLObj;
+class TLanguageVcl;
+class TLogo;
 class TVideoVCL;
 class TFileDialog;
 
@@ -167,6 +168,19 @@ public:
   void HeadDataExecute();
   void TranDxfExecute();
 
+  // ---- output, 3D view, language, splash and setup password (DataToolOutput.cpp)
+  void InstallOutputParts();
+  void InstallView3D();
+  void TranWordExecute();
+  void TranExcelExecute();
+  void spdPrintClick(QObject *sender);
+  void actKeyShowExecute();
+  void actFocusResetExecute();
+  void MenuItem4Click();
+  TOpenGLObj *OpenGLObj1 = nullptr;
+  TLanguageVcl *LanguageVcl1 = nullptr;
+  TLogo *Logo1 = nullptr;
+
   // ---- part program
   void AutOpenExecute();
   void AutSaveExecute();
@@ -236,10 +250,7 @@ public:
   TSerialPortQt *Comm1;
   TSerialPortQt *ComFoot;
   TVideoVCL *Video;
-  TLogo *Logo1;
-  TOpenGLObj *OpenGLObj1 = nullptr;  // made when the 3D page is first shown
-  int FigKind3D = 0;                  // the view preset of the direction buttons
-  void Make3DView();
+  int FigKind3D = 0;  // the view preset the direction buttons chose last
   TPrgVcl *PrgVcl;
   // Not there yet.
   TImgTabVcl *ImgTab = nullptr;
