@@ -1,5 +1,5 @@
 // The main window records a short program (a circle by three points, a line,
-// the distance of the circle's centre to a point), saves it, clears, opens
+// the line-circle distance of the two recalled), saves it, clears, opens
 // and replays it to the same elements; a program of machine points replays
 // with the counter simulator supplying them. The replay runs in the real
 // event loop; the editing commands are off meanwhile.
@@ -156,8 +156,7 @@ void ExpectSame(const std::vector<TElementCopy> &got, const std::vector<TElement
 TEST_F(PrgWindow, ARecordedProgramSavedAndOpenedReplaysToTheSameElements) {
   Start();
   const TPoint2D points[] = {{14, -3},  {6, -3},   {10, 1},  // circle about (10, -3), r 4
-                             {0, 0},    {20, 5},              // line
-                             {30, -3}};                       // the distance's other end
+                             {0, 0},    {20, 5}};             // line
   int next = 0;
   auto take = [&] {
     w->Doc->PushPoint2D(points[next++]);
@@ -168,21 +167,22 @@ TEST_F(PrgWindow, ARecordedProgramSavedAndOpenedReplaysToTheSameElements) {
   for (int i = 0; i < 3; ++i) take();
   Click("spdLine");
   for (int i = 0; i < 2; ++i) take();
-  Click("spdMidPP");
-  w->Doc->PastRead(0, 0);  // the circle's centre
-  take();
+  w->actLinCir1Execute();
+  w->Doc->PastRead(1, 0);  // the line
+  w->Doc->PastRead(0, 0);  // the circle
   Click("spdStop");
+
   const std::vector<TElementCopy> measured = Elements();
-  // The circle, the line, and distances from what the recall queued.
-  ASSERT_GE(measured.size(), 3u);
+  ASSERT_EQ(measured.size(), 3u);
   EXPECT_EQ(measured[1].type, 7);
-  EXPECT_EQ(measured.back().type, 2);
+  EXPECT_EQ(measured[2].type, 21);  // the line-circle distance of the two recalls
   EXPECT_EQ(measured[0].type, 5);
   EXPECT_NEAR(measured[0].values[0], 10, 1e-4);
   EXPECT_NEAR(measured[0].values[1], -3, 1e-4);
   const int steps = w->PrgVcl->GetItemNo();
-  ASSERT_EQ(steps, 10);  // kind, 3 points, kind, 2 points, kind, recall, point
+  ASSERT_EQ(steps, 10);  // kind, 3 points, kind, 2 points, kind, two recalls
   EXPECT_EQ(StepCommand(8), 0x20006);
+  EXPECT_EQ(StepCommand(9), 0x20006);
   w->PageControlRight->setCurrentWidget(w->tabMacro);
   PumpUntil([] { return false; }, 50);
   const char *env = std::getenv("ORBISK_ARTIFACTS");
@@ -203,6 +203,12 @@ TEST_F(PrgWindow, ARecordedProgramSavedAndOpenedReplaysToTheSameElements) {
   w->AutOpenExecute();
   ASSERT_EQ(w->PrgVcl->GetItemNo(), steps);
 
+  // An element in front: the recalls address the elements this replay makes.
+  Click("spdPoint");
+  w->Doc->PushPoint2D(TPoint2D(50, 50));
+  w->Doc->CheckInput(0);
+  ASSERT_EQ(w->SolidObjVcl1->GetItemNo(), 1);
+
   // The replay waits at every point step; the operator takes the points again.
   bool editingOff = false;
   FeedWaits([&](int k) {
@@ -213,14 +219,19 @@ TEST_F(PrgWindow, ARecordedProgramSavedAndOpenedReplaysToTheSameElements) {
   const int before = host.pumps;
   Click("spdPlay");
   feeder.stop();
-  EXPECT_EQ(fed, 6);
+  EXPECT_EQ(fed, 5);
   EXPECT_TRUE(editingOff);
   EXPECT_TRUE(w->Button("spdClear")->isEnabled());
   EXPECT_TRUE(w->Button("spdStop")->isChecked());
   EXPECT_FALSE(w->PrgVcl->GetIsRun());
   EXPECT_TRUE(w->Doc->IsUserBreak);
   EXPECT_GT(host.pumps, before);
-  ExpectSame(Elements(), measured);
+  std::vector<TElementCopy> replayed = Elements();
+  ASSERT_FALSE(replayed.empty());
+  EXPECT_EQ(replayed[0].type, 1);
+  replayed.erase(replayed.begin());
+  ExpectSame(replayed, measured);
+  EXPECT_EQ(w->Doc->PrgStartIndex, 1);
   EXPECT_EQ(w->PrgVcl->GetItemNo(), steps);  // the replay noted nothing
 }
 
