@@ -196,6 +196,7 @@ public:
   // The commands that change the program (open, clear, delete the last
   // step) and the play commands: off while a replay runs.
   void SetPrgEditing(bool enabled);
+  void EndOfReplay();
 
   // ---- devices
   void SetupVideoExecute();

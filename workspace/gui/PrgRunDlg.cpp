@@ -22,8 +22,13 @@ void TDataToolDlg::AutPlayExecute() {
   Doc->IsUserBreak = false;
   SetPrgEditing(false);
   Doc->RunPrg(0);
+  EndOfReplay();
+}
+
+void TDataToolDlg::EndOfReplay() {
   SetPrgEditing(true);
-  Press(Button("spdStop"));
+  // Recording chosen during the replay stopped it and goes on.
+  Press(Button(Doc->IsRecording ? "spdRecording" : "spdStop"));
 }
 
 void TDataToolDlg::AutPlayNoStopExecute() {
@@ -34,8 +39,7 @@ void TDataToolDlg::AutPlayNoStopExecute() {
   // An empty program has nothing to repeat (the series would only spin).
   while (!Doc->IsUserBreak && PrgVcl->GetItemNo() > 0 && Doc->RunPrg(1)) {
   }
-  SetPrgEditing(true);
-  Press(Button("spdStop"));
+  EndOfReplay();
 }
 
 void TDataToolDlg::AutClearExecute() {

@@ -310,6 +310,29 @@ TEST_F(PrgWindow, StopDuringAWaitEndsTheReplayAndTheLastStepCanBeDeleted) {
   EXPECT_EQ(w->PrgVcl->GetItemNo(), 0);
 }
 
+TEST_F(PrgWindow, RecordingChosenDuringAReplayStopsItAndRecordsFromThere) {
+  Start();
+  w->PrgVcl->Add([] {
+    TPrgCode s;
+    s.Add(TCode(4));
+    return s;
+  }());
+  w->RefreshProgramList();
+  Click("spdPoint");
+  w->Doc->PushPoint2D(TPoint2D(1, 1));
+  w->Doc->CheckInput(0);
+  QTimer::singleShot(100, w.data(), [this] { QTest::mouseClick(w->Button("spdRecording"), Qt::LeftButton); });
+  Click("spdPlay");
+  EXPECT_FALSE(w->PrgVcl->GetIsRun());
+  EXPECT_TRUE(w->Doc->IsRecording);
+  EXPECT_TRUE(w->Button("spdRecording")->isChecked());
+  EXPECT_FALSE(w->Button("spdStop")->isChecked());
+  EXPECT_EQ(w->Doc->PrgStartIndex, 1);
+  EXPECT_EQ(w->PrgVcl->GetItemNo(), 1);
+  w->Doc->ForceReadNum();  // recorded again
+  EXPECT_EQ(w->PrgVcl->GetItemNo(), 2);
+}
+
 TEST_F(PrgWindow, DemoModeShowsItsDelayControlAndCountsTheRunsOfASeries) {
   Start();
   w->PrgVcl->Add([] {
