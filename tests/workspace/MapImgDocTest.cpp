@@ -140,6 +140,20 @@ TEST_F(Controller, ThreeClickedPointsMakeOneCircleWithTheEventsInOrder) {
   EXPECT_EQ(doc.BnkPointNo(), 0);
 }
 
+TEST_F(Controller, AClickedPixelIsQueuedAtItsWorldPointAndNotedAsThePixel) {
+  doc.ScreenToWorldHook = [](int x, int y) { return TPoint2D(x / 10.0f, -y / 10.0f); };
+  doc.SetInputData(1);
+  doc.IsRecording = true;
+  EXPECT_TRUE(doc.IPoint(120, 35));
+  ASSERT_EQ(obj.GetItemNo(), 1);
+  EXPECT_NEAR(obj.GetObj()->GetItems()[0]->GetValue(0), 12, 1e-5);
+  EXPECT_NEAR(obj.GetObj()->GetItems()[0]->GetValue(1), -3.5, 1e-5);
+  ASSERT_EQ(Commands(), (std::vector<int>{-1}));
+  EXPECT_EQ(Step(0).GetValue(1), 120);
+  EXPECT_EQ(Step(0).GetValue(2), 35);
+  EXPECT_EQ(doc.BnkPointNo(), 0);
+}
+
 TEST_F(Controller, AnotherKindCancelsTheLeftoverPointsAndBuildsNothingFromThem) {
   doc.SetInputData(5);
   Point(0, 0);

@@ -165,6 +165,7 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   Doc->Resolution = 0.05;
   Doc->Loaded();
   ImageMea->SetObjVcl(SolidObjVcl1);
+  Doc->ScreenToWorldHook = [this](int x, int y) { return ImageMea->ScreenToWorld(x, y); };
 
   BuildActions();
   BuildMenus();
@@ -692,10 +693,8 @@ void TDataToolDlg::BuildLayout() {
   split->setStretchFactor(1, 1);
   setCentralWidget(central);
 
-  connect(ImageMea, &TMeaSketch::Clicked, this, [this](float x, float y) {
-    if (Doc->GetInputMethod() != imPoint) return;
-    Doc->PushPoint2D(TPoint2D(x, y));
-    Doc->CheckInput(0);
+  connect(ImageMea, &TMeaSketch::PixelClicked, this, [this](int x, int y) {
+    if (Doc->GetInputMethod() == imPoint) Doc->IPoint(x, y);
   });
   connect(ImageMea, &TMeaSketch::Moved, this, [this](float x, float y) { ShowPosition(x, y); });
 }

@@ -135,6 +135,14 @@ public:
   void CheckInput(int force);
   void AddTreeObj(TSolid *p);
   void NodeChange(QTreeWidgetItem *node);
+  // ---- mouse input on the measuring view (MapImgDocMouse.cpp)
+  // The pixel (X, Y) of the measuring view as an input point: queued at its
+  // world point, the input checked, and noted as the step -1 [X, Y] (the
+  // pixel, not the world point). Always true.
+  bool IPoint(int X, int Y);
+  // The world point of a pixel of the measuring view (set by the view; the
+  // pixel itself without one).
+  std::function<TPoint2D(int x, int y)> ScreenToWorldHook;
   // Until the object tree is there: the element of the document at index
   // (none for an index outside it) becomes the selected one, marked and
   // drawn as such.

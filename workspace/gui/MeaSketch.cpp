@@ -72,7 +72,9 @@ void TMeaSketch::paintEvent(QPaintEvent *) {
 
 void TMeaSketch::mousePressEvent(QMouseEvent *e) {
   if (e->button() != Qt::LeftButton) return;
-  const TPoint2D w = ScreenToWorld(e->position().toPoint().x(), e->position().toPoint().y());
+  const QPoint at = e->position().toPoint();
+  const TPoint2D w = ScreenToWorld(at.x(), at.y());
+  emit PixelClicked(at.x(), at.y());
   emit Clicked(w.x, w.y);
 }
 

@@ -1,7 +1,7 @@
 // The measuring view until the image view is there: draws the element group
 // of the document through the elements' own canvas drawing over a white
 // ground, fits its world window to the elements, and turns a left click into
-// a world point for the controller.
+// a pixel and world point for the controller.
 #pragma once
 
 #include <QWidget>
@@ -28,6 +28,8 @@ public:
   QImage Render();
 
 signals:
+  // A left press: its pixel and its world point.
+  void PixelClicked(int x, int y);
   void Clicked(float x, float y);
   void Moved(float x, float y);
 
