@@ -5,105 +5,30 @@
 // event loop; the editing commands are off meanwhile.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTabWidget>
-#include <QTest>
-#include <QThread>
 #include <QTimer>
-#include <QToolButton>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
-#include "elements/DrawContext.h"
-#include "elements/Solid.h"
-#include "elements/SolidObj.h"
 #include "machine/MachineKind.h"
 #include "machine/PointsBuf.h"
-#include "machine/PosBuf.h"
-#include "machine/gui/MachineXYZ.h"
-#include "platform/qt/FormKit.h"
-#include "platform/serialport.h"
-#include "platform/strtable.h"
-#include "tests/machine/LiveHost.h"
-#include "tests/machine/MachineReset.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/machine/CounterSim.h"
-#include "workspace/gui/DataToolDlg.h"
+#include "tests/workspace/MainWindowFixture.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
-#include "workspace/gui/SolidObjVcl.h"
 
 namespace {
-
-QApplication &App() {
-  static int argc = 1;
-  static char name[] = "prg_window_tests";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
-}
 
 struct TElementCopy {
   int type;
   std::vector<double> values;
 };
 
-class PrgWindow : public ::testing::Test {
+class PrgWindow : public TMainWindowFixture {
 protected:
-  void SetUp() override {
-    App();
-    setenv("ORBISK_HOME", home.path().c_str(), 1);
-    SetHost(&host);
-    SetLanguage(lgEnglish);
-    ResetPositionAndQueue();
-    MachineResetState();
-    TFileDialog::ExecuteHook = nullptr;
-  }
-  void TearDown() override {
-    delete w;
-    TFileDialog::ExecuteHook = nullptr;
-    SetSerialDevicePaths({});
-    MachineResetState();
-    ResetPositionAndQueue();
-    SetHost(nullptr);
-    unsetenv("ORBISK_HOME");
-    MinInputNoCircle = MinInputNoArc = MinInputNoLine = MinInputNoPlane = 3;
-    MinInputNoSphere = 4;
-    TDataToolDlg::LastGlyphUnit = 4;
-  }
-  bool PumpUntil(const std::function<bool()> &done, int ms = 4000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (done()) return true;
-      QThread::msleep(2);
-    }
-    return done();
-  }
-  void Start() {
-    w = new TDataToolDlg;
-    w->resize(1280, 800);
-    w->show();
-    PumpUntil([this] { return w->IsIdleDone; }, 2000);
-    PumpUntil([] { return false; }, 50);
-  }
-  void Click(const char *button) {
-    QToolButton *b = w->Button(button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
-  void ChooseFile(const std::string &name) {
-    TFileDialog::ExecuteHook = [name](TFileDialog &d) {
-      d.FileName = QString::fromUtf8(name);
-      return true;
-    };
-  }
   std::vector<TElementCopy> Elements() {
     std::vector<TElementCopy> out;
     TSolidObjVcl *obj = w->SolidObjVcl1;
@@ -136,9 +61,20 @@ protected:
     feeder.start();
   }
 
-  TTempDir home;
-  TLiveHost host{false};
-  QPointer<TDataToolDlg> w;
+  // A program of one step without arguments, listed.
+  void OneStepProgram(int command) {
+    TPrgCode s;
+    s.Add(TCode(command));
+    w->PrgVcl->Add(s);
+    w->RefreshProgramList();
+  }
+  // A point element at (x, y), noted nowhere.
+  void PointElement(float x, float y) {
+    Click("spdPoint");
+    w->Doc->PushPoint2D(TPoint2D(x, y));
+    w->Doc->CheckInput(0);
+  }
+
   QTimer feeder;
   int fed = 0, fedRow = -1;
 };
@@ -204,9 +140,7 @@ TEST_F(PrgWindow, ARecordedProgramSavedAndOpenedReplaysToTheSameElements) {
   ASSERT_EQ(w->PrgVcl->GetItemNo(), steps);
 
   // An element in front: the recalls address the elements this replay makes.
-  Click("spdPoint");
-  w->Doc->PushPoint2D(TPoint2D(50, 50));
-  w->Doc->CheckInput(0);
+  PointElement(50, 50);
   ASSERT_EQ(w->SolidObjVcl1->GetItemNo(), 1);
 
   // The replay waits at every point step; the operator takes the points again.
@@ -238,12 +172,7 @@ TEST_F(PrgWindow, ARecordedProgramSavedAndOpenedReplaysToTheSameElements) {
 TEST_F(PrgWindow, AProgramOfMachinePointsReplaysWithTheCounterSupplyingThem) {
   TCounterSim sim("fagor", false);
   TFootSwitchSim fs;
-  ASSERT_TRUE(sim.Ok() && fs.Ok());
-  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
-  home.write("ORBISK.INI", "[Desktop]\nProgramName=Veltrix 2.5D\n[MachineXYZ]\nEnabled=1\nMachineKind=" +
-                               std::to_string(FAGORXY) + "\nFootSwitchKind=2\n[FootSwitchRS232]\nPort=1\n");
-  Start();
-  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }));
+  StartOnCounter(sim, fs, FAGORXY);
   w->MachineXYZ1->SetInterval(20);
   auto at = [](int i) {
     const double a = i * 2.0943951023931953;
@@ -288,9 +217,7 @@ TEST_F(PrgWindow, StopDuringAWaitEndsTheReplayAndTheLastStepCanBeDeleted) {
   w->Doc->DeleteAll();
   Click("spdStop");
   ASSERT_EQ(w->PrgVcl->GetItemNo(), 3);
-  Click("spdPoint");
-  w->Doc->PushPoint2D(TPoint2D(1, 1));
-  w->Doc->CheckInput(0);
+  PointElement(1, 1);
   ASSERT_EQ(w->SolidObjVcl1->GetItemNo(), 1);
   QTimer::singleShot(100, w.data(), [this] { QTest::mouseClick(w->Button("spdStop"), Qt::LeftButton); });
   Click("spdPlay");
@@ -312,15 +239,8 @@ TEST_F(PrgWindow, StopDuringAWaitEndsTheReplayAndTheLastStepCanBeDeleted) {
 
 TEST_F(PrgWindow, RecordingChosenDuringAReplayStopsItAndRecordsFromThere) {
   Start();
-  w->PrgVcl->Add([] {
-    TPrgCode s;
-    s.Add(TCode(4));
-    return s;
-  }());
-  w->RefreshProgramList();
-  Click("spdPoint");
-  w->Doc->PushPoint2D(TPoint2D(1, 1));
-  w->Doc->CheckInput(0);
+  OneStepProgram(4);
+  PointElement(1, 1);
   QTimer::singleShot(100, w.data(), [this] { QTest::mouseClick(w->Button("spdRecording"), Qt::LeftButton); });
   Click("spdPlay");
   EXPECT_FALSE(w->PrgVcl->GetIsRun());
@@ -335,12 +255,7 @@ TEST_F(PrgWindow, RecordingChosenDuringAReplayStopsItAndRecordsFromThere) {
 
 TEST_F(PrgWindow, DemoModeShowsItsDelayControlAndCountsTheRunsOfASeries) {
   Start();
-  w->PrgVcl->Add([] {
-    TPrgCode s;
-    s.Add(TCode(0x10));
-    return s;
-  }());
-  w->RefreshProgramList();
+  OneStepProgram(0x10);
   Click("spdDemo");
   EXPECT_TRUE(w->Doc->IsDemo);
   EXPECT_FALSE(w->trkDemoDelay->isHidden());
