@@ -188,10 +188,6 @@ public:
   // waits of the replay; tests put a fake clock here).
   static void WaitForQtEvents(int ms);
   std::function<void(int ms)> WaitForEvents = &TMapImgDocVCL::WaitForQtEvents;
-  // The click at a pixel of the measuring view that a replayed point step
-  // makes (ClickHook: the view's point input).
-  void ReplayClick(int x, int y);
-  std::function<void(int x, int y)> ClickHook;
 
   // Edge points of the last image window and its unprocessed picture.
   struct TEdgePoint {

@@ -38,7 +38,7 @@ void RunPoint(TMapImgDocVCL &doc, TPrgCode &step) {
     return;
   }
   const TDemoPoint p = DemoClick(Int(step, 1), Int(step, 2), doc.SpcDemoRnd, doc.DemoRandom);
-  doc.ReplayClick(p.x, p.y);
+  doc.IPoint(p.x, p.y);
 }
 
 void RunInputData(TMapImgDocVCL &doc, TPrgCode &step) {
@@ -82,7 +82,7 @@ const TReplayRow kReplay[] = {
     {pcLeastNo, 2, RunLeastNo},
     {pcZoomAll, 1, [](TMapImgDocVCL &d, TPrgCode &) { d.ZoomAll(); }},
     {pcPastRead, 3, [](TMapImgDocVCL &d, TPrgCode &s) { d.PastRead(Int(s, 1) + d.PrgStartIndex, Int(s, 2)); }},
-    {pcIPoint, 3, [](TMapImgDocVCL &d, TPrgCode &s) { d.ReplayClick(Int(s, 1), Int(s, 2)); }},
+    {pcIPoint, 3, [](TMapImgDocVCL &d, TPrgCode &s) { d.IPoint(Int(s, 1), Int(s, 2)); }},
     {pcSetView, 6, RunSetView},
     {pcSetWorld, 6, RunSetWorld},
     // The mouse steps (0x20001 to 0x20003) and the image windows (0x4000c to
@@ -120,10 +120,6 @@ void TMapImgDocVCL::WaitForQtEvents(int ms) {
   bound.setSingleShot(true);
   bound.start(std::max(1, ms));
   QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-void TMapImgDocVCL::ReplayClick(int x, int y) {
-  if (ClickHook) ClickHook(x, y);
 }
 
 bool TMapImgDocVCL::RunPrg(int repeat) {

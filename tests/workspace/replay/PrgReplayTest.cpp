@@ -75,7 +75,11 @@ protected:
       host.Advance(std::min(static_cast<std::uint64_t>(ms), eventMs));
       if (onWait) onWait();
     };
-    doc.ClickHook = [this](int x, int y) { clicks.emplace_back(x, y); };
+    // A click on the measuring view: its pixel noted, taken at world (x, y).
+    doc.ScreenToWorldHook = [this](int x, int y) {
+      clicks.emplace_back(x, y);
+      return TPoint2D(static_cast<float>(x), static_cast<float>(y));
+    };
   }
   void TearDown() override {
     ResetPositionAndQueue();
@@ -194,9 +198,23 @@ TEST_F(Replay, DemoModeClicksNearTheRecordedPixelAndPausesAfterEachStep) {
     doc.RunPrg(0);
     ASSERT_EQ(clicks.size(), 1u) << r.rnd;
     EXPECT_EQ(clicks[0], r.click) << r.rnd;
+    ASSERT_GE(obj.GetItemNo(), 1) << r.rnd;  // the click became a point
+    EXPECT_FLOAT_EQ(Item(obj.GetItemNo() - 1)->GetValue(1), static_cast<float>(r.click.second)) << r.rnd;
     EXPECT_GE(host.now - start, 500u) << r.rnd;  // two pauses of 250 ms
     EXPECT_LT(host.now - start, 600u) << r.rnd;
   }
+}
+
+TEST_F(Replay, APixelPointStepClicksItsPixelAndNotesNothing) {
+  doc.IsRecording = true;
+  Program({Step({TCode(0x2000b), TCode(5), TCode(6)})});
+  doc.IsUserBreak = false;
+  doc.RunPrg(0);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0], std::make_pair(5, 6));
+  ASSERT_EQ(obj.GetItemNo(), 1);
+  EXPECT_FLOAT_EQ(Item(0)->GetValue(0), 5);
+  EXPECT_EQ(prg.GetItemNo(), 1);
 }
 
 TEST_F(Replay, ARepeatedSeriesInDemoModeCountsItsRunsAndStopEndsThePause) {

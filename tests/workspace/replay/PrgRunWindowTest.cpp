@@ -17,6 +17,7 @@
 #include "machine/PointsBuf.h"
 #include "tests/workspace/MainWindowFixture.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/MeaSketch.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
 
@@ -167,6 +168,45 @@ TEST_F(PrgWindow, ARecordedProgramSavedAndOpenedReplaysToTheSameElements) {
   ExpectSame(replayed, measured);
   EXPECT_EQ(w->Doc->PrgStartIndex, 1);
   EXPECT_EQ(w->PrgVcl->GetItemNo(), steps);  // the replay noted nothing
+}
+
+TEST_F(PrgWindow, ClicksOnTheMeasuringViewReplayInDemoModeAtTheirPixels) {
+  Start();
+  auto clickAt = [this](int x, int y) {
+    QTest::mouseClick(w->ImageMea, Qt::LeftButton, {}, QPoint(x, y));
+  };
+  Click("spdRecording");
+  Click("spdLeastCircle");
+  clickAt(400, 150);
+  clickAt(500, 250);
+  clickAt(400, 350);
+  Click("spdLine");
+  clickAt(100, 400);
+  clickAt(600, 420);
+  Click("spdStop");
+  const std::vector<TElementCopy> measured = Elements();
+  ASSERT_EQ(measured.size(), 2u);
+  EXPECT_EQ(measured[0].type, 5);
+  ASSERT_EQ(w->PrgVcl->GetItemNo(), 7);
+  EXPECT_EQ(StepCommand(1), -1);
+  EXPECT_EQ(w->PrgVcl->GetPrg()->At(1)->GetValue(1), 400);
+  ChooseFile(home.file("clicks.aut"));
+  w->AutSaveExecute();
+  host.Answer(mrYes);
+  w->ObjClearExecute();
+  host.Answer(mrYes);
+  w->AutClearExecute();
+  ChooseFile(home.file("clicks.aut"));
+  w->AutOpenExecute();
+
+  // Demo mode without jitter clicks exactly the recorded pixels by itself.
+  w->Doc->SpcDemoRnd = 0;
+  Click("spdDemo");
+  w->trkDemoDelay->setValue(20);
+  Click("spdPlay");
+  EXPECT_FALSE(w->PrgVcl->GetIsRun());
+  ExpectSame(Elements(), measured);
+  EXPECT_EQ(w->PrgVcl->GetItemNo(), 7);
 }
 
 TEST_F(PrgWindow, AProgramOfMachinePointsReplaysWithTheCounterSupplyingThem) {
