@@ -44,6 +44,7 @@
 #include "tests/machine/MachineReset.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
+#include "tests/workspace/MainWindowFixture.h"
 #include "tests/support/machine/CounterSim.h"
 #include "video/gui/VideoVCL.h"
 #include "workspace/gui/DataToolDlg.h"
@@ -54,14 +55,6 @@
 #include "workspace/gui/SolidObjVcl.h"
 
 namespace {
-
-QApplication &App() {
-  static int argc = 1;
-  static char name[] = "workspace_main_window_tests";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
-}
 
 QString ArtifactDir() {
   const char *env = std::getenv("ORBISK_ARTIFACTS");
@@ -87,82 +80,14 @@ void WriteMea(const std::string &path, int n) {
   ASSERT_TRUE(f.Save(path.c_str()));
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public TMainWindowFixture {
 protected:
-  void SetUp() override {
-    App();
-    setenv("ORBISK_HOME", home.path().c_str(), 1);
-    SetHost(&host);
-    SetLanguage(lgEnglish);
-    ResetPositionAndQueue();
-    MachineResetState();
-    TFileDialog::ExecuteHook = nullptr;
-  }
-  void TearDown() override {
-    delete w;
-    TFileDialog::ExecuteHook = nullptr;
-    SetSerialDevicePaths({});
-    MachineResetState();
-    ResetPositionAndQueue();
-    SetHost(nullptr);
-    unsetenv("ORBISK_HOME");
-    MinInputNoCircle = MinInputNoArc = MinInputNoLine = MinInputNoPlane = 3;
-    MinInputNoSphere = 4;
-    DrawMarkFlag = 1;
-    TDataToolDlg::LastGlyphUnit = 4;
-  }
-  bool PumpUntil(const std::function<bool()> &done, int ms = 4000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (done()) return true;
-      QThread::msleep(2);
-    }
-    return done();
-  }
-  // Settings that connect the counter box of sim (foot switch on fs) and the
-  // window started on them, the machine input connected.
-  void StartOnCounter(TCounterSim &sim, TFootSwitchSim &fs, int kind, const std::string &more = "") {
-    ASSERT_TRUE(sim.Ok() && fs.Ok());
-    SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
-    home.write("ORBISK.INI", "[MachineXYZ]\nEnabled=1\nMachineKind=" + std::to_string(kind) + "\n" + more);
-    Start();
-    ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }))
-        << (host.boxes.empty() ? "" : host.boxes[0].text);
-  }
-  // Shows the window and lets the idle start-up run.
-  void Start() {
-    w = new TDataToolDlg;
-    w->resize(1280, 800);
-    w->show();
-    PumpUntil([this] { return w->IsIdleDone; }, 2000);
-    PumpUntil([] { return false; }, 50);
-  }
-  void Click(const char *button) {
-    QToolButton *b = w->Button(button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
-  int Items() { return w->SolidObjVcl1->GetItemNo(); }
-  TSolid *Item(int i) { return w->SolidObjVcl1->GetObj()->GetItems()[i]; }
-  void ChooseFile(const std::string &name) {
-    TFileDialog::ExecuteHook = [name](TFileDialog &d) {
-      if (name.empty()) return false;
-      d.FileName = QString::fromUtf8(name);
-      return true;
-    };
-  }
   std::set<std::string> HomeFiles() {
     std::set<std::string> names;
     for (const QString &n : QDir(QString::fromStdString(home.path())).entryList(QDir::Files))
       names.insert(n.toStdString());
     return names;
   }
-
-  TTempDir home;
-  TLiveHost host{false};  // the shut-down pauses are only noted
-  QPointer<TDataToolDlg> w;
 };
 
 // ------------------------------------------------------------ start-up
