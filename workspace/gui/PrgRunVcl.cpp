@@ -137,8 +137,15 @@ bool TMapImgDocVCL::RunPrg(int repeat) {
     }
     ProcessMessages();
     if (IsUserBreak || !PrgVcl || !PrgVcl->GetIsRun() || i >= PrgVcl->GetItemNo()) break;
-    TPrgCode step(*PrgVcl->GetPrg()->At(PrgVcl->GetPrg()->GetBase() + i));
+    const TPrgCode recorded(*PrgVcl->GetPrg()->At(PrgVcl->GetPrg()->GetBase() + i));
+    TPrgCode step(recorded);
     RunPrgCode(step);
+    // A step that adjusted its own items (the world window) keeps them, when
+    // the program still holds it where it was.
+    if (!(step == recorded) && PrgVcl && i < PrgVcl->GetItemNo()) {
+      TPrgCode &stored = *PrgVcl->GetPrg()->At(PrgVcl->GetPrg()->GetBase() + i);
+      if (stored == recorded) stored = step;
+    }
   }
   if (repeat == 0) IsUserBreak = true;
   else if (IsDemo) SetDemoIndex(DemoIndex + 1);

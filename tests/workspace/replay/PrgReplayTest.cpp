@@ -217,6 +217,21 @@ TEST_F(Replay, APixelPointStepClicksItsPixelAndNotesNothing) {
   EXPECT_EQ(prg.GetItemNo(), 1);
 }
 
+TEST_F(Replay, AWorldWindowStepKeepsTheCornersAsTheWindowSetThem) {
+  // Corners given the wrong way round are swapped by SetWorld, and the
+  // program's step holds them so afterwards.
+  Program({Step({TCode(0x50011), TCode(5.0f), TCode(0.0f), TCode(1.0f), TCode(2.0f), TCode(640), TCode(480)}),
+           Step({TCode(0x50011), TCode(9.0f), TCode(0.0f), TCode(1.0f), TCode(2.0f), TCode(640)})});
+  doc.IsUserBreak = false;
+  doc.RunPrg(0);
+  for (int i = 0; i < 2; ++i) {
+    const TPrgCode &s = *prg.GetPrg()->At(i);
+    EXPECT_FLOAT_EQ(s.GetFloat(1), 1.0f) << i;
+    EXPECT_FLOAT_EQ(s.GetFloat(3), i == 0 ? 5.0f : 9.0f) << i;
+    EXPECT_EQ(s.GetCount(), 7 - i) << i;
+  }
+}
+
 TEST_F(Replay, ARepeatedSeriesInDemoModeCountsItsRunsAndStopEndsThePause) {
   Program({Step({TCode(0x10)})});
   doc.IsDemo = true;
