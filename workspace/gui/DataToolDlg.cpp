@@ -784,6 +784,7 @@ void TDataToolDlg::BuildMenus() {
 
   QMenu *tran = bar->addMenu(QStringLiteral("轉換"));
   add(tran, "TranDxf", QStringLiteral("DXF轉換"), &TDataToolDlg::TranDxfExecute);
+  BuildPrgMenu(bar);
 
   QMenu *setup = bar->addMenu(QStringLiteral("設定"));
   add(setup, "actSaveSetup", QStringLiteral("儲存設定"), &TDataToolDlg::actSaveSetupExecute);

@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QScrollArea;
 class QScrollBar;
 class QSpinBox;
@@ -197,6 +198,8 @@ public:
   // step) and the play commands: off while a replay runs.
   void SetPrgEditing(bool enabled);
   void EndOfReplay();
+  // The menu "巨集" with the part-program actions.
+  void BuildPrgMenu(QMenuBar *bar);
 
   // ---- devices
   void SetupVideoExecute();

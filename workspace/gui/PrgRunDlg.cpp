@@ -1,6 +1,8 @@
 // The main window's replay commands: play once, play as a series until stop,
 // clear the program, delete its last step, demo mode and its pause.
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QToolButton>
 
@@ -11,9 +13,36 @@
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
 
+void TDataToolDlg::BuildPrgMenu(QMenuBar *bar) {
+  QMenu *menu = bar->addMenu(QStringLiteral("巨集"));
+  const struct {
+    const char *name;
+    QString caption;
+    void (TDataToolDlg::*handler)();
+  } rows[] = {
+      {"AutOpen", QStringLiteral("載入巨集"), &TDataToolDlg::AutOpenExecute},
+      {"AutSave", QStringLiteral("儲存巨集"), &TDataToolDlg::AutSaveExecute},
+      {nullptr, {}, nullptr},
+      {"AutRecording", QStringLiteral("錄製巨集"), &TDataToolDlg::AutRecordingExecute},
+      {"AutStop", QStringLiteral("停止錄製"), &TDataToolDlg::AutStopExecute},
+      {"AutPlay", QStringLiteral("執行巨集"), &TDataToolDlg::AutPlayExecute},
+      {"AutPlayNoStop", QStringLiteral("連續執行"), &TDataToolDlg::AutPlayNoStopExecute},
+      {"AutDemo", QStringLiteral("展示巨集"), &TDataToolDlg::AutDemoExecute},
+      {nullptr, {}, nullptr},
+      {"AutClear", QStringLiteral("清除巨集"), &TDataToolDlg::AutClearExecute},
+      {"AutDelete", QStringLiteral("刪除巨集"), &TDataToolDlg::AutDeleteExecute},
+  };
+  for (const auto &r : rows) {
+    if (r.name) menu->addAction(Act(r.name, r.caption, {}, r.handler));
+    else menu->addSeparator();
+  }
+}
+
 void TDataToolDlg::SetPrgEditing(bool enabled) {
   for (const char *name : {"spdPlay", "spdContinuous", "spdClear", "spdRewind", "spdLoadPrg"})
     if (TSpeedButton *b = Button(name)) b->setEnabled(enabled);
+  for (const char *name : {"AutPlay", "AutPlayNoStop", "AutClear", "AutDelete", "AutOpen"})
+    if (QAction *a = Action(name)) a->setEnabled(enabled);
 }
 
 void TDataToolDlg::AutPlayExecute() {

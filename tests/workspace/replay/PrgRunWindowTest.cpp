@@ -148,7 +148,9 @@ TEST_F(PrgWindow, ARecordedProgramSavedAndOpenedReplaysToTheSameElements) {
   bool editingOff = false;
   FeedWaits([&](int k) {
     editingOff = !w->Button("spdClear")->isEnabled() && !w->Button("spdLoadPrg")->isEnabled() &&
-                 !w->Button("spdRewind")->isEnabled() && !w->Button("spdPlay")->isEnabled();
+                 !w->Button("spdRewind")->isEnabled() && !w->Button("spdPlay")->isEnabled() &&
+                 !w->Action("AutOpen")->isEnabled() && !w->Action("AutClear")->isEnabled() &&
+                 !w->Action("AutDelete")->isEnabled() && w->Action("AutStop")->isEnabled();
     w->Doc->PushPoint2D(points[k]);
   });
   const int before = host.pumps;
@@ -157,6 +159,7 @@ TEST_F(PrgWindow, ARecordedProgramSavedAndOpenedReplaysToTheSameElements) {
   EXPECT_EQ(fed, 5);
   EXPECT_TRUE(editingOff);
   EXPECT_TRUE(w->Button("spdClear")->isEnabled());
+  EXPECT_TRUE(w->Action("AutOpen")->isEnabled());
   EXPECT_TRUE(w->Button("spdStop")->isChecked());
   EXPECT_FALSE(w->PrgVcl->GetIsRun());
   EXPECT_TRUE(w->Doc->IsUserBreak);
