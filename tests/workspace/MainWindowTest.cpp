@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -43,22 +44,17 @@
 #include "tests/machine/MachineReset.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
+#include "tests/workspace/MainWindowFixture.h"
 #include "tests/support/machine/CounterSim.h"
+#include "video/gui/VideoVCL.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/OpenGLObj.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
 
 namespace {
-
-QApplication &App() {
-  static int argc = 1;
-  static char name[] = "workspace_main_window_tests";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
-}
 
 QString ArtifactDir() {
   const char *env = std::getenv("ORBISK_ARTIFACTS");
@@ -84,72 +80,14 @@ void WriteMea(const std::string &path, int n) {
   ASSERT_TRUE(f.Save(path.c_str()));
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public TMainWindowFixture {
 protected:
-  void SetUp() override {
-    App();
-    setenv("ORBISK_HOME", home.path().c_str(), 1);
-    SetHost(&host);
-    SetLanguage(lgEnglish);
-    ResetPositionAndQueue();
-    MachineResetState();
-    TFileDialog::ExecuteHook = nullptr;
-  }
-  void TearDown() override {
-    delete w;
-    TFileDialog::ExecuteHook = nullptr;
-    SetSerialDevicePaths({});
-    MachineResetState();
-    ResetPositionAndQueue();
-    SetHost(nullptr);
-    unsetenv("ORBISK_HOME");
-    MinInputNoCircle = MinInputNoArc = MinInputNoLine = MinInputNoPlane = 3;
-    MinInputNoSphere = 4;
-    DrawMarkFlag = 1;
-    TDataToolDlg::LastGlyphUnit = 4;
-  }
-  bool PumpUntil(const std::function<bool()> &done, int ms = 4000) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (done()) return true;
-      QThread::msleep(2);
-    }
-    return done();
-  }
-  // Shows the window and lets the idle start-up run.
-  void Start() {
-    w = new TDataToolDlg;
-    w->resize(1280, 800);
-    w->show();
-    PumpUntil([this] { return w->IsIdleDone; }, 2000);
-    PumpUntil([] { return false; }, 50);
-  }
-  void Click(const char *button) {
-    QToolButton *b = w->Button(button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
-  int Items() { return w->SolidObjVcl1->GetItemNo(); }
-  TSolid *Item(int i) { return w->SolidObjVcl1->GetObj()->GetItems()[i]; }
-  void ChooseFile(const std::string &name) {
-    TFileDialog::ExecuteHook = [name](TFileDialog &d) {
-      if (name.empty()) return false;
-      d.FileName = QString::fromUtf8(name);
-      return true;
-    };
-  }
   std::set<std::string> HomeFiles() {
     std::set<std::string> names;
     for (const QString &n : QDir(QString::fromStdString(home.path())).entryList(QDir::Files))
       names.insert(n.toStdString());
     return names;
   }
-
-  TTempDir home;
-  TLiveHost host{false};  // the shut-down pauses are only noted
-  QPointer<TDataToolDlg> w;
 };
 
 // ------------------------------------------------------------ start-up
@@ -201,7 +139,7 @@ TEST_F(MainWindow, AWindowsWrittenSettingsFileIsTakenAsWritten) {
   EXPECT_EQ(w->PageControlRight->currentWidget(), w->tabZoomAll);
   EXPECT_EQ(w->Button("spdTab2")->toolTip(), QStringLiteral("零件.tab"));
   EXPECT_EQ(Items(), 4);  // the element file of the Object key, found whatever its case
-  EXPECT_EQ(w->ObjList->count(), 4);
+  EXPECT_TRUE(PumpUntil([this] { return w->ObjList->count() == 4; }));
 }
 
 TEST_F(MainWindow, AnEmptyOrDamagedSettingsFileStartsWithDefaultsAndSaysSoOnce) {
@@ -348,6 +286,81 @@ TEST_F(MainWindow, RecordingNotesTheMeasuringStepsInTheStepList) {
   EXPECT_EQ(w->ListBox1->count(), 2);
 }
 
+TEST_F(MainWindow, ShowingTheSetupToolsAsksForThePasswordHidingDoesNot) {
+  Start();
+  int asked = 0;
+  bool answer = false;
+  w->SetupPasswordHook = [&] {
+    ++asked;
+    return answer;
+  };
+  ASSERT_TRUE(w->pagImg->isVisible());
+  w->tbrSetupClick();
+  EXPECT_FALSE(w->pagImg->isVisible());
+  EXPECT_EQ(asked, 0);
+  w->tbrSetupClick();  // refused
+  EXPECT_FALSE(w->pagImg->isVisible());
+  EXPECT_FALSE(w->Action("tbrSetup")->isChecked());
+  answer = true;
+  w->tbrSetupClick();
+  EXPECT_TRUE(w->pagImg->isVisible());
+  EXPECT_TRUE(w->Action("tbrSetup")->isChecked());
+  EXPECT_EQ(asked, 2);
+  w->IsUseSetupPasswd = false;  // as a settings file may say
+  w->tbrSetupClick();
+  w->tbrSetupClick();
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(MainWindow, OverlayKeysStepTheLiveOverlay) {
+  Start();
+  const struct {
+    Qt::Key key;
+    int rx, ry, cx, cy;
+  } rows[] = {{Qt::Key_Q, 1, 0, 0, 0},  {Qt::Key_Z, -1, 0, 0, 0}, {Qt::Key_E, 0, 1, 0, 0},
+              {Qt::Key_C, 0, -1, 0, 0}, {Qt::Key_R, 1, 1, 0, 0},  {Qt::Key_F, -1, -1, 0, 0},
+              {Qt::Key_D, 0, 0, 1, 0},  {Qt::Key_A, 0, 0, -1, 0}, {Qt::Key_X, 0, 0, 0, 1},
+              {Qt::Key_W, 0, 0, 0, -1}};
+  for (const auto &r : rows) {
+    const int rx = w->Video->OverlayRectX, ry = w->Video->OverlayRectY;
+    const int cx = w->Video->OverlayCentX, cy = w->Video->OverlayCentY;
+    QTest::keyClick(w, r.key, Qt::ControlModifier);
+    EXPECT_EQ(w->Video->OverlayRectX - rx, r.rx) << r.key;
+    EXPECT_EQ(w->Video->OverlayRectY - ry, r.ry) << r.key;
+    EXPECT_EQ(w->Video->OverlayCentX - cx, r.cx) << r.key;
+    EXPECT_EQ(w->Video->OverlayCentY - cy, r.cy) << r.key;
+  }
+  // The 3D direction buttons set the view preset of their Tag.
+  w->Button("ToolButton12")->click();
+  EXPECT_EQ(w->FigKind3D, 11);
+
+  QTest::keyClick(w, Qt::Key_Q, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(w->Video->OverlayCirR, w->Video->OverlayRectX);
+  EXPECT_EQ(w->Video->OverlayRectX, 51);
+}
+
+TEST_F(MainWindow, EdgePointCountsEnableImageInputAndMousePositionsGoWhereTheyShould) {
+  Start();
+  w->DocImgProcess(w->Doc, 8);
+  EXPECT_FALSE(w->Button("spdSqrRun")->isEnabled());
+  w->DocImgProcess(w->Doc, 9);
+  EXPECT_TRUE(w->Button("spdSqrRun")->isEnabled());
+  EXPECT_EQ(w->scrImgSample->maximum(), 3);
+
+  w->ShowPosition(3, 4);
+  EXPECT_EQ(w->edtX->text(), QStringLiteral("3.0000"));
+  EXPECT_EQ(w->edtR->text(), QStringLiteral("5.0000"));
+  EXPECT_EQ(w->edtA->text(), QStringLiteral("53.1301"));
+  Click("spdMouseDsp");
+  EXPECT_FALSE(w->IsMouseDisplay);
+  EXPECT_EQ(w->GlyphOf(w->Button("spdMouseDsp")), 25);
+  w->ShowPosition(-1, 0);
+  EXPECT_EQ(w->edtX->text(), QStringLiteral("3.0000"));
+  EXPECT_EQ(w->windowTitle(),
+            QStringLiteral("Veltrix 2.5D X -1.0000 Y 0.0000 R 1.0000 A 180.0000"));
+}
+
 // -------------------------------------------------------------- points
 
 struct TTakeRow {
@@ -356,18 +369,15 @@ struct TTakeRow {
   bool key;  // the box's send key, else the foot switch
 };
 
+void PrintTo(const TTakeRow &r, std::ostream *os) { *os << r.family << (r.key ? " send key" : " foot switch"); }
+
 class MachinePoints : public MainWindow, public ::testing::WithParamInterface<TTakeRow> {};
 
 TEST_P(MachinePoints, ThreeMachinePointsBecomeOneCircle) {
   const TTakeRow &r = GetParam();
   TCounterSim sim(r.family, false);
   TFootSwitchSim fs;
-  ASSERT_TRUE(sim.Ok() && fs.Ok());
-  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
-  home.write("ORBISK.INI", "[Desktop]\nProgramName=Veltrix 2.5D\n[MachineXYZ]\nEnabled=1\nMachineKind=" +
-                               std::to_string(r.kind) + "\nFootSwitchKind=2\n[FootSwitchRS232]\nPort=1\n");
-  Start();
-  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); })) << (host.boxes.empty() ? "" : host.boxes[0].text);
+  ASSERT_NO_FATAL_FAILURE(StartOnCounter(sim, fs, r.kind, "FootSwitchKind=2\n[FootSwitchRS232]\nPort=1\n"));
   w->MachineXYZ1->SetInterval(20);
   Click("spdLeastCircle");
   ASSERT_EQ(w->Doc->GetInputData(), 5);
@@ -393,7 +403,7 @@ TEST_P(MachinePoints, ThreeMachinePointsBecomeOneCircle) {
   EXPECT_EQ(Item(0)->GetType(), 5);
   EXPECT_NEAR(Item(0)->GetValue(0), 10, 1e-3);
   EXPECT_NEAR(Item(0)->GetValue(1), -5, 1e-3);
-  EXPECT_EQ(w->ObjList->count(), 1);
+  EXPECT_TRUE(PumpUntil([this] { return w->ObjList->count() == 1; }));  // refreshed in the next turn
   EXPECT_EQ(Points3DBufCount(), 0);
   // The readouts follow the box.
   EXPECT_TRUE(PumpUntil([&] { return w->edtX->text() == QStringLiteral("8.0000"); }, 1500))
@@ -417,11 +427,7 @@ INSTANTIATE_TEST_SUITE_P(FootSwitchAndSendKey, MachinePoints,
 TEST_F(MainWindow, AForcedReadBecomesAPointAndF5BuildsFromWhatIsQueued) {
   TCounterSim sim("korvel", false);
   TFootSwitchSim fs;
-  ASSERT_TRUE(sim.Ok() && fs.Ok());
-  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
-  home.write("ORBISK.INI", "[MachineXYZ]\nEnabled=1\nMachineKind=" + std::to_string(KORVELXY) + "\n");
-  Start();
-  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }));
+  ASSERT_NO_FATAL_FAILURE(StartOnCounter(sim, fs, KORVELXY));
   sim.SetPosition(3.25, -1.5, 0);
   ASSERT_TRUE(PumpUntil([] { return std::fabs(PosBufGetMachinePosition().x - 3.25f) < 1e-3; }));
   w->activateWindow();
@@ -461,11 +467,7 @@ TEST_F(MainWindow, AbsentCounterBoxSaysSoOnceAndTheWindowWorksOn) {
 TEST_F(MainWindow, SavingSettingsKeepsTheMachineOnAndTheLanguageSwitchLeavesItOff) {
   TCounterSim sim("korvel", false);
   TFootSwitchSim fs;
-  ASSERT_TRUE(sim.Ok() && fs.Ok());
-  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
-  home.write("ORBISK.INI", "[MachineXYZ]\nEnabled=1\nMachineKind=" + std::to_string(KORVELXY) + "\n");
-  Start();
-  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }));
+  ASSERT_NO_FATAL_FAILURE(StartOnCounter(sim, fs, KORVELXY));
   ChooseFile(home.file("copy.ini"));
   w->actSaveSetupExecute();
   EXPECT_TRUE(w->MachineXYZ1->Enabled());

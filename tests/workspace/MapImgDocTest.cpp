@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
+#include <functional>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +27,7 @@
 #include "tests/support/TempDir.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "video/gui/Image.h"
+#include "workspace/gui/DlgCorrectH.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
 
@@ -130,6 +137,20 @@ TEST_F(Controller, ThreeClickedPointsMakeOneCircleWithTheEventsInOrder) {
     EXPECT_EQ(args[2].toInt(), 3);
   }
   EXPECT_EQ(queued, (std::vector<int>{1, 1, 2, 2, 3, 0}));
+  EXPECT_EQ(doc.BnkPointNo(), 0);
+}
+
+TEST_F(Controller, AClickedPixelIsQueuedAtItsWorldPointAndNotedAsThePixel) {
+  doc.ScreenToWorldHook = [](int x, int y) { return TPoint2D(x / 10.0f, -y / 10.0f); };
+  doc.SetInputData(1);
+  doc.IsRecording = true;
+  EXPECT_TRUE(doc.IPoint(120, 35));
+  ASSERT_EQ(obj.GetItemNo(), 1);
+  EXPECT_NEAR(obj.GetObj()->GetItems()[0]->GetValue(0), 12, 1e-5);
+  EXPECT_NEAR(obj.GetObj()->GetItems()[0]->GetValue(1), -3.5, 1e-5);
+  ASSERT_EQ(Commands(), (std::vector<int>{-1}));
+  EXPECT_EQ(Step(0).GetValue(1), 120);
+  EXPECT_EQ(Step(0).GetValue(2), 35);
   EXPECT_EQ(doc.BnkPointNo(), 0);
 }
 
@@ -351,6 +372,67 @@ TEST_F(Controller, ARemovedDocumentLeavesNothingToBuildInto) {
   Point(1, 1);
   doc.CheckInput(1);
   EXPECT_EQ(doc.BnkPointNo(), 1);
+}
+
+// Runs f on the modal dialog once exec() shows it.
+void OnModal(std::function<void(QWidget *)> f) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [f, poll] {
+    if (QWidget *w = QApplication::activeModalWidget()) {
+      f(w);
+    } else {
+      QTimer::singleShot(5, *poll);
+    }
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+TEST_F(Controller, LengthCorrectionDialogTakesTheNewLengthOrRefusesIt) {
+  const struct {
+    const char *typed;  // nullptr: cancel
+    double measured;
+    bool ok;
+    double fx, fy;
+    int notices;
+  } rows[] = {
+      {"10.1", 10.0, true, 1.01, 1.0, 0},
+      {"25.4", 10.0, true, 2.54, 2.54, 0},
+      {nullptr, 10.0, false, 7, 7, 0},
+      {"0", 10.0, false, 7, 7, 1},
+      {"12", 0.0, false, 7, 7, 1},
+      {"abc", 10.0, false, 7, 7, 1},
+  };
+  for (const auto &r : rows) {
+    host.boxes.clear();
+    host.messages.clear();
+    std::string shown;
+    OnModal([&](QWidget *) {
+      shown = CorrectSetHDlg->lblLen->text().toStdString();
+      if (!r.typed) {
+        CorrectSetHDlg->BitBtn2->click();
+        return;
+      }
+      CorrectSetHDlg->edtNew->setText(QString::fromLatin1(r.typed));
+      CorrectSetHDlg->BitBtn1->click();
+    });
+    double fx = 7, fy = 7;
+    EXPECT_EQ(AskLengthCorrection(nullptr, r.measured, true, fx, fy), r.ok) << (r.typed ? r.typed : "cancel");
+    EXPECT_NEAR(fx, r.fx, 1e-9);
+    EXPECT_NEAR(fy, r.fy, 1e-9);
+    EXPECT_EQ(host.Notices(), r.notices) << (r.typed ? r.typed : "cancel");
+    EXPECT_EQ(shown, r.measured == 10.0 ? "10.00000" : "0.00000");
+  }
+  // OK without editing: the ratio differs from 1 only by the rounding to 5 decimals.
+  OnModal([](QWidget *) { CorrectSetHDlg->BitBtn1->click(); });
+  double fx = 0, fy = 0;
+  ASSERT_TRUE(AskLengthCorrection(nullptr, 3.1415926, false, fx, fy));
+  EXPECT_NEAR(fy, 1.0, 1e-5);
+  EXPECT_EQ(fx, 1.0);
+  CorrectSetHDlg->show();
+  QApplication::processEvents();
+  QDir().mkpath(QStringLiteral(ORBISK_TEST_OUTPUT_DIR));
+  EXPECT_TRUE(CorrectSetHDlg->grab().save(QStringLiteral(ORBISK_TEST_OUTPUT_DIR "/correct_set_h_dlg.png")));
+  delete CorrectSetHDlg;
 }
 
 }  // namespace

@@ -60,16 +60,6 @@ int TDataToolDlg::LastGlyphUnit = 4;
 
 namespace {
 
-std::string Arg(std::string text, const std::string &a1, const std::string &a2 = "") {
-  auto put = [&](const char *tag, const std::string &v) {
-    const std::size_t at = text.find(tag);
-    if (at != std::string::npos) text.replace(at, 2, v);
-  };
-  put("%1", a1);
-  put("%2", a2);
-  return text;
-}
-
 QIcon IconOf(const QString &name) {
   const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
   return QFile::exists(path) ? QIcon(path) : QIcon();
@@ -198,6 +188,7 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
                            "spdCorrectSetV", "spdSqrBSpline", "spdSqrLine"};
   for (int i = 0; i < 15; ++i) InputMethodButtons[i] = Button(methods[i]);
 
+
   ForceInputHook = ForceInputCallback;
   LengthUnitHook = SetLengthUnitCallback;
   InstallOutputParts();
@@ -205,6 +196,14 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
 }
 
 TDataToolDlg::~TDataToolDlg() {
+  // The components go first, while the window they report to is whole: the
+  // machine reader reports its disconnection on the way out.
+  for (QObject *c : std::initializer_list<QObject *>{MachineXYZ1, Doc, Video, SolidObjVcl1, PrgVcl})
+    if (c) c->disconnect(this);
+  delete MachineXYZ1;
+  MachineXYZ1 = nullptr;
+  delete Doc;
+  Doc = nullptr;
   if (ForceInputHook == ForceInputCallback) ForceInputHook = nullptr;
   if (LengthUnitHook == SetLengthUnitCallback) LengthUnitHook = nullptr;
   // The readout belongs to this window; the machine dialogs that no widget
@@ -218,11 +217,11 @@ void TDataToolDlg::FormCreate() {
 }
 
 void TDataToolDlg::ForceInputCallback() {
-  if (DataToolDlg) DataToolDlg->Doc->ForceInput();
+  if (DataToolDlg && DataToolDlg->Doc) DataToolDlg->Doc->ForceInput();
 }
 
 void TDataToolDlg::SetLengthUnitCallback(tagUnit unit) {
-  if (!DataToolDlg) return;
+  if (!DataToolDlg || !DataToolDlg->Doc) return;
   SetDefaultUnit(unit);
   DataToolDlg->Doc->SetLengthUnit(unit);
   DataToolDlg->RefreshUnitGlyph();
@@ -485,6 +484,7 @@ void TDataToolDlg::BuildLayout() {
   auto *lay3d = new QVBoxLayout(Tab3D);
   ToolBar3 = new QToolBar(Tab3D);
   ToolBar3->setObjectName(QStringLiteral("ToolBar3"));
+  ToolBar3->setIconSize(QSize(28, 28));
   const char *views[] = {"Front",    "Rear",     "Left",     "Right",    "Top",      "Bottom",
                          "YXEqualA", "YXEqualB", "YXEqualC", "YXEqualD", "ZXEqualA", "ZXEqualB",
                          "ZXEqualC", "ZXEqualD", "Equal2A",  "Equal2B",  "Equal2C",  "Equal2D"};
@@ -494,8 +494,8 @@ void TDataToolDlg::BuildLayout() {
     b->setProperty("Tag", i);
     connect(b, &QToolButton::clicked, this, [this, b] { ToolButton1Click(b); });
   }
+  lay3d->addStretch(1);  // the 3D view goes above when the page is first shown
   lay3d->addWidget(ToolBar3);
-  lay3d->addStretch(1);
   PageControlLeft->addTab(Tab3D, QStringLiteral("3D"));
 
   // --------------------------------------------------------- right pages
@@ -534,14 +534,13 @@ void TDataToolDlg::BuildLayout() {
   macLay->setContentsMargins(0, 0, 0, 0);
   toolAut = new QToolBar(QStringLiteral("巨集工具"), tabMacro);
   toolAut->setObjectName(QStringLiteral("toolAut"));
-  Speed(toolAut, "spdPlay", QStringLiteral("執行巨集"), 3, nullptr)->setEnabled(false);
-  Speed(toolAut, "spdContinuous", QStringLiteral("連續重複執行直到按下Stop鈕為止"), 3, nullptr)->setEnabled(false);
+  Speed(toolAut, "spdPlay", QStringLiteral("執行巨集"), 3, &TDataToolDlg::AutPlayExecute);
+  Speed(toolAut, "spdContinuous", QStringLiteral("連續重複執行直到按下Stop鈕為止"), 3, &TDataToolDlg::AutPlayNoStopExecute);
   Speed(toolAut, "spdStop", QStringLiteral("停止"), 3, &TDataToolDlg::AutStopExecute);
   Speed(toolAut, "spdRecording", QStringLiteral("錄製巨集"), 3, &TDataToolDlg::AutRecordingExecute);
-  Speed(toolAut, "spdClear", QStringLiteral("清除巨集"), 3, nullptr)->setEnabled(false);
-  Speed(toolAut, "spdRewind", QStringLiteral("刪除最後一筆巨集"), 0, nullptr)->setEnabled(false);
-  SetGlyph(Speed(toolAut, "spdDemo", QStringLiteral("展示程式功能"), 0, nullptr), 5);
-  Button("spdDemo")->setEnabled(false);
+  Speed(toolAut, "spdClear", QStringLiteral("清除巨集"), 3, &TDataToolDlg::AutClearExecute);
+  Speed(toolAut, "spdRewind", QStringLiteral("刪除最後一筆巨集"), 0, &TDataToolDlg::AutDeleteExecute);
+  SetGlyph(Speed(toolAut, "spdDemo", QStringLiteral("展示程式功能"), 0, &TDataToolDlg::AutDemoExecute), 5);
   Press(Button("spdStop"));
   macLay->addWidget(toolAut);
   toolAutFile = new QToolBar(QStringLiteral("巨集檔案"), tabMacro);
@@ -552,6 +551,9 @@ void TDataToolDlg::BuildLayout() {
   trkDemoDelay = new QSlider(Qt::Horizontal, tabMacro);
   trkDemoDelay->setObjectName(QStringLiteral("trkDemoDelay"));
   trkDemoDelay->setVisible(false);
+  trkDemoDelay->setRange(0, 2000);  // milliseconds after each step
+  trkDemoDelay->setPageStep(100);
+  connect(trkDemoDelay, &QSlider::valueChanged, this, &TDataToolDlg::trkDemoDelayChange);
   macLay->addWidget(trkDemoDelay);
   ListBox1 = new TPrgListBox(tabMacro);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -776,6 +778,7 @@ void TDataToolDlg::BuildMenus() {
 
   QMenu *tran = bar->addMenu(QStringLiteral("轉換"));
   add(tran, "TranDxf", QStringLiteral("DXF轉換"), &TDataToolDlg::TranDxfExecute);
+  BuildPrgMenu(bar);
 
   QMenu *setup = bar->addMenu(QStringLiteral("設定"));
   add(setup, "actSaveSetup", QStringLiteral("儲存設定"), &TDataToolDlg::actSaveSetupExecute);
@@ -864,6 +867,7 @@ void TDataToolDlg::LinkComponents() {
   connect(Doc, &TMapImgDocVCL::OnPastRead, this, &TDataToolDlg::DocPastRead);
   connect(Doc, &TMapImgDocVCL::DocumentChanged, this, [this] {
     RefreshObjList();
+    if (OpenGLObj1) OpenGLObj1->update();
   });
   // The result list stands in for the object tree: its row is the selection.
   connect(ObjList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -898,11 +902,11 @@ std::string InstallShippedDefaults() {
   if (state == ssGood) return "";
   std::string notice;
   if (state == ssEmpty) {
-    notice = Arg(LoadStr(9890), ini, LoadStr(9891));
+    notice = LoadMessage(9890, {ini, LoadStr(9891)});
   } else if (state == ssDamaged) {
     const std::string kept = ini + ".bad";
     std::rename(ini.c_str(), kept.c_str());
-    notice = Arg(LoadStr(9890), ini, Arg(LoadStr(9892), kept));
+    notice = LoadMessage(9890, {ini, LoadMessage(9892, {kept})});
   }
   // Every shipped default that is not in the home folder yet.
   QFile defaults(QStringLiteral(":/defaults/ORBISK.INI"));
@@ -1012,7 +1016,7 @@ bool TDataToolDlg::SaveSetup(const std::string &fileName, bool exiting) {
   }
   if (!ok) {
     // The rest is skipped; the devices stay off.
-    ShowErrorBox(Arg(LoadStr(9894), fileName), "Orbisk");
+    ShowErrorBox(LoadMessage(9894, {fileName}), "Veltrix 2.5D");
     return false;
   }
   Doc->SaveIniFile(fileName.c_str(), "Desktop");
@@ -1366,10 +1370,11 @@ void TDataToolDlg::OverlayStep(int rectX, int rectY, int centX, int centY) {
 
 void TDataToolDlg::actSquarVideoExecute() { Video->SetCirR(Video->OverlayRectX); }
 
-// The 3D view comes later; its direction buttons are in place.
 void TDataToolDlg::ToolButton1Click(QObject *sender) {
-  if (!qobject_cast<QToolButton *>(sender)) return;
-  if (OpenGLObj1) OpenGLObj1->SetFigKind(sender->property("Tag").toInt());
+  auto *b = qobject_cast<QToolButton *>(sender);
+  if (!b) return;
+  FigKind3D = b->property("Tag").toInt();
+  if (OpenGLObj1) OpenGLObj1->SetFigKind(FigKind3D);
 }
 
 // ============================================================== document

@@ -5,8 +5,8 @@
 // lines, video panel), links them, loads and saves all settings, runs the
 // idle start-up that connects the machine reader and the video panel, and
 // asks the closing question. Components that are not there yet (object tree,
-// image views, part programs, SPC, 3D view, calibration tables, language
-// switch, password lock) are null links; their pages hold a place for them.
+// image views, SPC, calibration tables, language
+// switch) are null links; their pages hold a place for them.
 #pragma once
 
 #include <QMainWindow>
@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMenuBar;
 class QScrollArea;
 class QScrollBar;
 class QSpinBox;
@@ -185,6 +186,19 @@ public:
   void AutSaveExecute();
   void AutRecordingExecute();
   void AutStopExecute();
+  // Replay and program editing (PrgRunDlg.cpp).
+  void AutPlayExecute();
+  void AutPlayNoStopExecute();
+  void AutClearExecute();
+  void AutDeleteExecute();
+  void AutDemoExecute();
+  void trkDemoDelayChange();
+  // The commands that change the program (open, clear, delete the last
+  // step) and the play commands: off while a replay runs.
+  void SetPrgEditing(bool enabled);
+  void EndOfReplay();
+  // The menu "巨集" with the part-program actions.
+  void BuildPrgMenu(QMenuBar *bar);
 
   // ---- devices
   void SetupVideoExecute();
@@ -225,9 +239,9 @@ public:
   static void ForceInputCallback();
   static void SetLengthUnitCallback(tagUnit unit);
 
-  // Hooks for the components that come later: the language switch (true
-  // when switched), the setup-password gate (true when confirmed) and the
-  // SPC values of a new element.
+  // Hooks: the language switch (true when switched; until the language
+  // component is there the string table is switched), the setup-password
+  // gate (true when confirmed) and the SPC values of a new element.
   std::function<bool(int tag)> SwitchLanguageHook;
   std::function<bool()> SetupPasswordHook;
   std::function<void(TSolid *)> AddSpcTestAfterInput;
@@ -239,6 +253,7 @@ public:
   TSerialPortQt *Comm1;
   TSerialPortQt *ComFoot;
   TVideoVCL *Video;
+  int FigKind3D = 0;  // the view preset the direction buttons chose last
   TPrgVcl *PrgVcl;
   // Not there yet.
   TImgTabVcl *ImgTab = nullptr;

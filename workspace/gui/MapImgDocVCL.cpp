@@ -38,8 +38,6 @@ void TMapImgDocVCL::SetObjVcl(TSolidObjVcl *p) { objVcl_ = p; }
 void TMapImgDocVCL::SetPrgVcl(TPrgVcl *p) { PrgVcl = p; }
 void TMapImgDocVCL::SetPrgListBox(TPrgListBox *p) { PrgListBox = p; }
 
-bool TMapImgDocVCL::IsReplaying() const { return PrgVcl && PrgVcl->GetIsRun(); }
-
 TSolidObjVcl *TMapImgDocVCL::GetObjVcl() const { return objVcl_.data(); }
 
 void TMapImgDocVCL::Notification(QObject *component, bool removing) {
@@ -194,19 +192,6 @@ void TMapImgDocVCL::RedrawObj() {
 void TMapImgDocVCL::RefreshObjTree() { emit DocumentChanged(); }
 
 // ------------------------------------------------------ point collection
-
-void TMapImgDocVCL::Record(std::initializer_list<TCode> items, int leastNo) {
-  StepCode.Clear();
-  for (const TCode &c : items) StepCode.Add(c);
-  if (leastNo >= 0) StepCode.LeastNo = static_cast<std::int16_t>(leastNo);
-  AddPrgCode();
-}
-
-void TMapImgDocVCL::AddPrgCode() {
-  if (!IsRecording || !PrgVcl) return;
-  PrgVcl->Add(StepCode);
-  if (PrgListBox) PrgListBox->AddLine(StepCode);
-}
 
 void TMapImgDocVCL::FireBnkPoint() {
   if (!loading_) emit OnBnkPoint(this, BnkPointNo(), InputCountOfType(InputData));

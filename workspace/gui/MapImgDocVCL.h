@@ -22,6 +22,7 @@
 #include "video/Bmp24.h"
 #include "video/ImgPic.h"
 #include "workspace/PrgCode.h"
+#include "workspace/PrgRun.h"
 
 class TImage;
 class TSolid;
@@ -130,6 +131,9 @@ public:
   void MouseDown1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void MouseMove1(Qt::KeyboardModifiers shift, int x, int y);
   void MouseUp1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  // The pixel of the measuring view as an input point: marked, queued at its
+  // world point, the input checked, and noted as the step -1 [x, y] (the
+  // pixel, not the world point). Always true.
   bool IPoint(int x, int y);
   TSolid *Select(int x, int y, bool recall);
   // Both views' windows and the calibration tables take a new length unit.
@@ -150,6 +154,9 @@ public:
   void CheckInput(int force);
   void AddTreeObj(TSolid *p);
   void NodeChange(QTreeWidgetItem *node);
+  // The world point of a pixel of the measuring view when no view is linked
+  // (the pixel itself without a hook either).
+  std::function<TPoint2D(int x, int y)> ScreenToWorldHook;
   // Until the object tree is there: the element of the document at index
   // (none for an index outside it) becomes the selected one, marked and
   // drawn as such.
@@ -174,12 +181,27 @@ public:
   bool LoadObjectFile(const std::string &fileName);
   std::string LoadError;
 
-  // ---- part-program steps
-  // While recording, StepCode becomes the last step of the part program and
-  // a line of the step list.
-  void AddPrgCode();
+  // ---- part-program recording and replay (PrgRunVcl.cpp)
+  // While recording, a copy of the step becomes the last step of the part
+  // program and a line of the step list; false when it was not kept.
+  bool AddPrgCode(TPrgCode &step);
+  // Replays the whole program once (repeat 0 ends with IsUserBreak set; any
+  // other value is one run of a series); always true.
+  bool RunPrg(int repeat);
+  // Replays one step; a step with fewer items than its command reads, or an
+  // unknown command, does nothing. Always true.
+  bool RunPrgCode(TPrgCode &step);
+  // Waits, handling events, until a point is taken or IsUserBreak is set;
+  // beeps while waiting when the sound is on. Then the input check. 1.
+  int IWaitPoint();
   // True while a part program is replayed (no step is then noted).
   bool IsReplaying() const;
+  // The jitter of demo clicks (seed it for known clicks).
+  TDemoRandom DemoRandom;
+  // Blocks until an event is handled or ms milliseconds have passed (the
+  // waits of the replay; tests put a fake clock here).
+  static void WaitForQtEvents(int ms);
+  std::function<void(int ms)> WaitForEvents = &TMapImgDocVCL::WaitForQtEvents;
 
   // Edge points of the last image window and its unprocessed picture.
   struct TEdgePoint {

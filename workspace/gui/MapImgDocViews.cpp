@@ -110,9 +110,14 @@ void TMapImgDocVCL::UnitToViews(tagUnit u) {
 // ------------------------------------------------------ the measuring view
 
 bool TMapImgDocVCL::IPoint(int x, int y) {
-  if (!IMEAVcl) return true;
-  IMEAVcl->DrawMark(x, y);
-  PushPoint2D(IMEAVcl->TScrTo2D(mTPoint(x, y)));
+  TPoint2D w(static_cast<float>(x), static_cast<float>(y));
+  if (IMEAVcl) {
+    IMEAVcl->DrawMark(x, y);
+    w = IMEAVcl->TScrTo2D(mTPoint(x, y));
+  } else if (ScreenToWorldHook) {
+    w = ScreenToWorldHook(x, y);
+  }
+  PushPoint2D(w);
   CheckInput(0);
   if (!IsReplaying()) Record({TCode(-1), TCode(x), TCode(y)});
   return true;

@@ -1,0 +1,85 @@
+// The 3D page of the main window, which needs an OpenGL context: runs on the
+// X display (xvfb-run in ./test.sh), skips without one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QOpenGLContext>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolButton>
+#include <cstdlib>
+
+#include "elements/Solid.h"
+#include "machine/PointsBuf.h"
+#include "platform/host.h"
+#include "platform/strtable.h"
+#include "tests/support/RecorderHost.h"
+#include "tests/support/TempDir.h"
+#include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/OpenGLObj.h"
+#include "workspace/gui/SolidObjVcl.h"
+
+namespace {
+
+QApplication &App() {
+  static int argc = 1;
+  static char name[] = "workspace_main_window_gl_tests";
+  static char *argv[] = {name, nullptr};
+  if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  static QApplication *app = new QApplication(argc, argv);
+  return *app;
+}
+
+void Pump(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(2);
+  }
+}
+
+TEST(MainWindow3D, TheDirectionButtonsTurnTheViewOfThe3DPage) {
+  App();
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no X display";
+  QOpenGLContext probe;
+  if (!probe.create()) GTEST_SKIP() << "no OpenGL here";
+  TTempDir home;
+  setenv("ORBISK_HOME", home.path().c_str(), 1);
+  TRecorderHost host;
+  SetHost(&host);
+  SetSoundEcho(0);
+  {
+    TDataToolDlg w;
+    w.resize(1280, 800);
+    w.show();
+    Pump(200);
+    w.Doc->SetInputData(17);  // a sphere of four points
+    const float pts[4][3] = {{10, 0, 0}, {-10, 0, 0}, {0, 10, 0}, {0, 0, 10}};
+    for (const auto &p : pts) SetPositionAndTakePoint(p[0], p[1], p[2]);
+    w.Doc->CheckInput(0);
+    w.Doc->SetInputData(1);
+    w.Doc->PushPoint2D(TPoint2D(3, 4));
+    w.Doc->CheckInput(0);
+    w.Button("ToolButton8")->click();  // before the page shows
+    w.PageControlLeft->setCurrentWidget(w.Tab3D);
+    Pump(300);
+    ASSERT_NE(w.OpenGLObj1, nullptr);
+    EXPECT_EQ(w.OpenGLObj1->SolidObj(), w.SolidObjVcl1);
+    EXPECT_EQ(static_cast<int>(w.OpenGLObj1->glFigKind()), 7);
+    w.Button("ToolButton15")->click();
+    EXPECT_EQ(static_cast<int>(w.OpenGLObj1->glFigKind()), 14);
+    Pump(200);
+    const char *env = std::getenv("ORBISK_ARTIFACTS");
+    const QString dir = env && *env ? QString::fromUtf8(env) : QStringLiteral(ORBISK_TEST_OUTPUT_DIR);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/main_window_3d.png")));
+  }
+  SetHost(nullptr);
+  unsetenv("ORBISK_HOME");
+}
+
+}  // namespace
