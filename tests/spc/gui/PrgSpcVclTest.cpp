@@ -35,6 +35,10 @@ protected:
   std::string Cell(const TOleVariant &cells, int r, int c) {
     return cells.OlePropertyGet("Item", r, c).OlePropertyGet("Value").AsString();
   }
+  // Each (row, column, text) as it stands on the sheet.
+  void ExpectCells(const TOleVariant &cells, std::initializer_list<std::tuple<int, int, const char *>> want) {
+    for (const auto &[r, c, text] : want) EXPECT_EQ(Cell(cells, r, c), text) << r << "," << c;
+  }
   static TOleVariant CellsOf(const TOleVariant &app, int book) {
     return app.OlePropertyGet("Workbooks").OlePropertyGet("Item", book).OlePropertyGet("Worksheets")
         .OlePropertyGet("Item", 1).OlePropertyGet("Cells");
@@ -246,12 +250,8 @@ TEST_F(PrgSpcVclTest, ExcelOutWritesHeaderSummaryAndValueTable) {
   const char *row[] = {"1", "1點X ", "5.0000", "8.0000", "2.0000", "10", "10.0000", "1.0000", "5.3000", "2.9833", "3", "30.00%"};
   for (int c = 1; c <= 12; ++c) EXPECT_EQ(Cell(cells, 9, c), row[c - 1]) << c;
   // Value table from t = r0 + F + 3 = 11: name, values, running numbers.
-  EXPECT_EQ(Cell(cells, 11, 2), "1點X ");
-  EXPECT_EQ(Cell(cells, 12, 2), "2.000");
-  EXPECT_EQ(Cell(cells, 21, 2), "10.000");
-  EXPECT_EQ(Cell(cells, 12, 1), "1");
-  EXPECT_EQ(Cell(cells, 21, 1), "10");
-  EXPECT_EQ(Cell(cells, 22, 1), "");
+  ExpectCells(cells, {{11, 2, "1點X "}, {12, 2, "2.000"}, {21, 2, "10.000"}, {12, 1, "1"},
+                      {21, 1, "10"}, {22, 1, ""}});
 
   // The saved workbook, read by a real reader.
   const auto paths = OfficeFlush();
@@ -276,14 +276,8 @@ TEST_F(PrgSpcVclTest, ExcelOutHorizontalTurnsTheValueTable) {
   spc->SetObjVcl(doc.get());
   const TOleVariant cells = CellsOf(spc->ExcelOut(true), 1);
   // r0 = 7, t = 7 + 2 + 3 = 12: numbers in row 12, test j in row 13 + j.
-  EXPECT_EQ(Cell(cells, 12, 2), "1");
-  EXPECT_EQ(Cell(cells, 12, 4), "3");
-  EXPECT_EQ(Cell(cells, 13, 1), "A");
-  EXPECT_EQ(Cell(cells, 13, 2), "1.000");
-  EXPECT_EQ(Cell(cells, 13, 4), "5.000");
-  EXPECT_EQ(Cell(cells, 14, 1), "B");
-  EXPECT_EQ(Cell(cells, 14, 3), "104.000");
-  EXPECT_EQ(Cell(cells, 15, 1), "");
+  ExpectCells(cells, {{12, 2, "1"}, {12, 4, "3"}, {13, 1, "A"}, {13, 2, "1.000"}, {13, 4, "5.000"},
+                      {14, 1, "B"}, {14, 3, "104.000"}, {15, 1, ""}});
 }
 
 TEST_F(PrgSpcVclTest, ExcelOutPairsEachFeatureWithItsOwnTest) {
@@ -301,15 +295,8 @@ TEST_F(PrgSpcVclTest, ExcelOutPairsEachFeatureWithItsOwnTest) {
   obj.Tests.Add(ta);
   const TOleVariant cells = CellsOf(spc->ExcelOut(false), 1);
   // No document: no header, R = 1, r0 = 2, rows 4.. the features.
-  EXPECT_EQ(Cell(cells, 4, 2), "A");
-  EXPECT_EQ(Cell(cells, 4, 6), "1");
-  EXPECT_EQ(Cell(cells, 5, 2), "B");
-  EXPECT_EQ(Cell(cells, 5, 6), "3");
-  EXPECT_EQ(Cell(cells, 5, 11), "1");
-  EXPECT_EQ(Cell(cells, 5, 12), "33.33%");
-  EXPECT_EQ(Cell(cells, 6, 2), "C");
-  EXPECT_EQ(Cell(cells, 6, 6), "0");
-  EXPECT_EQ(Cell(cells, 6, 12), "0.00%");
+  ExpectCells(cells, {{4, 2, "A"}, {4, 6, "1"}, {5, 2, "B"}, {5, 6, "3"}, {5, 11, "1"},
+                      {5, 12, "33.33%"}, {6, 2, "C"}, {6, 6, "0"}, {6, 12, "0.00%"}});
 }
 
 TEST_F(PrgSpcVclTest, ExcelOutWithoutFeaturesOrWithoutExcel) {

@@ -93,7 +93,7 @@ TEST_F(SpcFeatureVclTest, RemovedComponentUnlinksAndPicture) {
   const int widths[] = {32, 124, 64, 67, 64, 48, 64, 65};
   for (int c = 0; c < 8; ++c) grid->setColumnWidth(c, widths[c]);
   grid->resize(540, 90);
-  EXPECT_FALSE(SaveSpcPicture(grid.get(), QStringLiteral("SpcFeatureVcl")).isEmpty());
+  EXPECT_FALSE(SavePicture(grid.get(), QStringLiteral("SpcFeatureVcl")).isEmpty());
   spc.reset();
   EXPECT_EQ(grid->GetPrgSpcVcl(), nullptr);
   grid->RefreshAll();  // nothing

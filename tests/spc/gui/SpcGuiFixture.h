@@ -1,16 +1,11 @@
-// Set-up of the SPC component tests: one QApplication, a recorder host, a
-// temporary folder for files and workbooks, and an element document of
-// points whose values (x, y, z) the SPC codes collect.
+// Set-up of the SPC component tests: the dialog tests' QApplication, picture
+// and modal helpers, a recorder host, a temporary folder for files and
+// workbooks, and an element document of points whose values (x, y, z) the
+// SPC codes collect.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QTimer>
-#include <QWidget>
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,49 +14,15 @@
 #include "platform/qt/Automation.h"
 #include "platform/strtable.h"
 #include "spc/gui/PrgSpcVcl.h"
+#include "tests/machine/dialogs/DialogFixture.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
 #include "workspace/gui/SolidObjVcl.h"
 
-inline QApplication &SpcGuiApp() {
-  static int argc = 1;
-  static char name[] = "spc_gui_tests";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = new QApplication(argc, argv);  // never destroyed
-  return *app;
-}
-
-// Folder of the pictures: $ORBISK_ARTIFACTS, else artifacts/ beside the test.
-inline QString SpcArtifactDir() {
-  const char *env = std::getenv("ORBISK_ARTIFACTS");
-  const QString dir = env && *env ? QString::fromUtf8(env) : QStringLiteral(ORBISK_TEST_OUTPUT_DIR);
-  QDir().mkpath(dir);
-  return dir;
-}
-
-inline QString SaveSpcPicture(QWidget *form, const QString &name) {
-  form->show();
-  QApplication::processEvents();
-  const QString path = SpcArtifactDir() + QLatin1Char('/') + name + QStringLiteral(".png");
-  return form->grab().save(path) ? path : QString();
-}
-
-// Runs f on the modal dialog that the next call opens, once it is up.
-inline void RunOnSpcModal(const std::function<void(QWidget *)> &f) {
-  if (QWidget *w = QApplication::activeModalWidget()) {
-    f(w);
-    return;
-  }
-  QTimer::singleShot(10, [f] { RunOnSpcModal(f); });
-}
-inline void OnSpcModal(std::function<void(QWidget *)> f) {
-  QTimer::singleShot(0, [f] { RunOnSpcModal(f); });
-}
-
 class SpcGuiTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    SpcGuiApp();
+    DialogApp();
     SetLanguage(lgChinese);
     SetOfficeFolder(dir.file("office"));
     SetOfficeOpenDocuments(false);

@@ -243,7 +243,7 @@ TEST_F(SpcPageTest, DoubleClickOnTheTreeDefinesAFeatureAndRefreshes) {
   page->ObjTree1 = tree.get();
   tree->setCurrentItem(tree->topLevelItem(1)->child(0));
   host.Answer(mrYes);
-  OnSpcModal([](QWidget *w) { qobject_cast<QDialog *>(w)->accept(); });
+  OnModal([](QWidget *w) { qobject_cast<QDialog *>(w)->accept(); });
   page->ObjTree1DblClick();
   EXPECT_EQ(spc->SpcPrg.GetCount(), 1);
   EXPECT_EQ(page->SpcFeatureVcl1->RowCount(), 2);
@@ -252,5 +252,5 @@ TEST_F(SpcPageTest, DoubleClickOnTheTreeDefinesAFeatureAndRefreshes) {
   EXPECT_EQ(shown, std::vector<int>{0});
 
   page->resize(620, 520);
-  EXPECT_FALSE(SaveSpcPicture(page.get(), QStringLiteral("SpcPage")).isEmpty());
+  EXPECT_FALSE(SavePicture(page.get(), QStringLiteral("SpcPage")).isEmpty());
 }

@@ -36,7 +36,7 @@ protected:
   void Select(int i, int j = -1) { tree->setCurrentItem(Node(i, j)); }
   // Answers the SPC dialog: f on it, then OK (cancel: Cancel).
   void AnswerDialog(std::function<void(TObjTreeSpcDlg *)> f, bool cancel = false) {
-    OnSpcModal([f, cancel](QWidget *w) {
+    OnModal([f, cancel](QWidget *w) {
       auto *d = qobject_cast<TObjTreeSpcDlg *>(w);
       ASSERT_NE(d, nullptr);
       if (f) f(d);
@@ -142,7 +142,7 @@ TEST_F(ObjTreeTest, SetSpcCodeAsksForTheCycleAndAttachesTheValue) {
     upper = StdStr(d->edtUp->text());
     lower = StdStr(d->edtLow->text());
     decimals = d->cmbFloatNo->currentIndex();
-    SaveSpcPicture(d, QStringLiteral("ObjTreeSpcDlg"));
+    SavePicture(d, QStringLiteral("ObjTreeSpcDlg"));
     d->edtUp->setText(QStringLiteral("0.8"));
     d->cmbFloatNo->setCurrentIndex(2);
   });
@@ -182,7 +182,7 @@ TEST_F(ObjTreeTest, SetSpcCodeRefusesWithoutValueOrCycle) {
   Select(0, 0);
   host.Answer(mrNo);
   bool shown = false;
-  OnSpcModal([&shown](QWidget *w) {
+  OnModal([&shown](QWidget *w) {
     shown = true;
     qobject_cast<QDialog *>(w)->reject();
   });
@@ -258,7 +258,7 @@ TEST_F(ObjTreeTest, RemovedComponentsUnlinkAndPicture) {
   Link();
   tree->expandAll();
   tree->resize(260, 260);
-  EXPECT_FALSE(SaveSpcPicture(tree.get(), QStringLiteral("ObjTree")).isEmpty());
+  EXPECT_FALSE(SavePicture(tree.get(), QStringLiteral("ObjTree")).isEmpty());
   spc.reset();
   EXPECT_EQ(tree->GetSpcVcl(), nullptr);
   tree->RefreshTree(nullptr);  // without the SPC component: no marks
