@@ -96,6 +96,20 @@ TSpcPage::TSpcPage(TPrgSpcVcl *spc, QWidget *parent) : QWidget(parent), PrgSpcVc
   for (QToolButton *b : {spdSaveSpc, spdSpcDemo})
     qobject_cast<QAction *>(b->property("place").value<QObject *>())->setVisible(false);
   spdSpcDemo->setProperty("glyph", 4);
+  trkSpcDemo = new QSlider(Qt::Horizontal, ToolBar2);
+  trkSpcDemo->setObjectName(QStringLiteral("trkSpcDemo"));
+  trkSpcDemo->setToolTip(QStringLiteral("偏差值設定"));
+  trkSpcDemo->setRange(0, 20);
+  trkSpcDemo->setValue(4);
+  trkSpcDemo->setFixedWidth(100);
+  connect(trkSpcDemo, &QSlider::valueChanged, this, [this] { actSpcRandExecute(); });
+  lblSpcDemo = new QLabel(QStringLiteral("模擬分析10"), ToolBar2);
+  lblSpcDemo->setObjectName(QStringLiteral("lblSpcDemo"));
+  for (QWidget *c : std::initializer_list<QWidget *>{trkSpcDemo, lblSpcDemo}) {
+    QAction *place = ToolBar2->addWidget(c);
+    place->setVisible(false);
+    c->setProperty("place", QVariant::fromValue(static_cast<QObject *>(place)));
+  }
   lay->addWidget(ToolBar2);
 
   PageControl3 = new QTabWidget(this);
@@ -291,6 +305,11 @@ void TSpcPage::ObjTree1DblClick() {
   SpcFeatureVcl1->CheckStatus();
 }
 
+void TSpcPage::actSpcRandExecute() {
+  if (SpcDemoRnd) *SpcDemoRnd = trkSpcDemo->value();
+  lblSpcDemo->setText(QStringLiteral("亂數干擾") + QString::number(trkSpcDemo->value()));
+}
+
 // ------------------------------------------------------------ the window
 
 TSpcPage *InstallSpcPage(TDataToolDlg &w) {
@@ -330,6 +349,7 @@ TSpcPage *InstallSpcPage(TDataToolDlg &w) {
   auto *page = new TSpcPage(w.PrgSpcVcl1, w.tabSpc);
   page->ObjTree1 = tree;
   page->IsSpcRefresh = &w.IsSpcRefresh;
+  page->SpcDemoRnd = &doc->SpcDemoRnd;
   for (QLabel *l : w.tabSpc->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) delete l;
   w.tabSpc->layout()->addWidget(page);
   QObject::connect(tree, &QTreeWidget::itemDoubleClicked, page, [page] { page->ObjTree1DblClick(); });

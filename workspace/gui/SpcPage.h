@@ -5,7 +5,9 @@
 // through the calls below, set where they are placed.
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
+#include <QSlider>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -74,19 +76,26 @@ public:
   void spdXRmClick();
   void SpcFeatureVcl1MouseDown();
   void ObjTree1DblClick();
+  // Change of trkSpcDemo: the controller's random disturbance of the demo.
+  void actSpcRandExecute();
 
   // Links and calls.
   TPrgSpcVcl *PrgSpcVcl1;
   QPointer<TObjTree> ObjTree1;
   TSpcChartCalls Chart;
   TSpcTableCalls Tables;
-  // The window's live-refresh switch (IsSpcRefresh).
+  // The window's live-refresh switch (IsSpcRefresh) and the controller's
+  // demo disturbance (SpcDemoRnd).
   bool *IsSpcRefresh = nullptr;
+  int *SpcDemoRnd = nullptr;
 
   // ---- controls
   QToolBar *ToolBar2;
   QToolButton *spdNewSpr, *spdOpenSpr, *spdSaveSpr, *spdClearSpr, *spdSaveSpc, *execlSpc, *spdSpcDemo;
   QToolButton *spdXR, *spdXmR, *spdXRm, *spdXS;
+  // Shown in part-program demo mode only.
+  QSlider *trkSpcDemo;
+  QLabel *lblSpcDemo;
   TSpcFeatureVcl *SpcFeatureVcl1;
   QTabWidget *PageControl3;
   QWidget *tabSpcChart, *tabSpcAnalysis, *tabSpcData, *TabSheet1, *tabSpcDataHor;

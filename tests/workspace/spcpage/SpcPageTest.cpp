@@ -94,6 +94,13 @@ TEST_F(SpcPageTest, NewElementsCountAlwaysAndRefreshTheChartWhileLive) {
   page->spdSpcDemoClick();  // on again: refreshes at once
   EXPECT_EQ(page->spdSpcDemo->property("glyph").toInt(), 4);
   EXPECT_EQ(shown.size(), 2u);
+
+  // The demo's disturbance follows its track bar.
+  int rnd = 10;
+  page->SpcDemoRnd = &rnd;
+  page->trkSpcDemo->setValue(7);
+  EXPECT_EQ(rnd, 7);
+  EXPECT_EQ(page->lblSpcDemo->text(), QStringLiteral("亂數干擾7"));
 }
 
 TEST_F(SpcPageTest, NewAndClearAskFirstAndKeepTheGridSizes) {
