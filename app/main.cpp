@@ -9,9 +9,31 @@
 #include "platform/host.h"
 #include "platform/qt/QtHost.h"
 #include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/LanguageVcl.h"
+#include "workspace/gui/Logo.h"
+
+namespace {
+
+// An error that escapes a handler is shown, and the window stays open.
+class TOrbiskApp : public QApplication {
+public:
+  using QApplication::QApplication;
+  bool notify(QObject *receiver, QEvent *e) override {
+    try {
+      return QApplication::notify(receiver, e);
+    } catch (const std::exception &ex) {
+      ShowErrorBox(ex.what(), "Veltrix 2.5D");
+    } catch (...) {
+      ShowErrorBox("Unknown error", "Veltrix 2.5D");
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 int main(int argc, char *argv[]) {
-  QApplication app(argc, argv);
+  TOrbiskApp app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrix 2.5D"));
   QApplication::setApplicationDisplayName(QStringLiteral("Veltrix 2.5D"));
   QApplication::setDesktopFileName(QStringLiteral("orbisk"));
@@ -20,7 +42,9 @@ int main(int argc, char *argv[]) {
   SetHost(&host);
   int rc = 0;
   {
+    ApplyStartLanguage(ProgramPathForLocale());  // the language chosen last time
     QPointer<TDataToolDlg> window = new TDataToolDlg;
+    window->Logo1->Loaded();                     // the splash while the window is built
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Maximised; without a window manager, as large as the screen.
     if (QScreen *screen = QGuiApplication::primaryScreen()) window->setGeometry(screen->availableGeometry());

@@ -77,7 +77,9 @@ TSLines TangentLines(const TSPoint &point, const TSCircle &circle) {
   K.Centre.SetPos(p);
   K.Radius = static_cast<float>(std::sqrt(q));
   const TSPoints touch = IntersectCircles(circle, K);
-  const TSPoint from(p);
+  // The point at the height of the circle's centre, as the tangent points
+  // are: the tangent lies in the circle's plane whatever height it is at.
+  const TSPoint from(TPoint3D(p.x, p.y, circle.Centre.z));
   for (int k = 0; k < touch.GetCount(); ++k) result.Add(TSLine(touch.GetItems()[k], from));
   return result;
 }

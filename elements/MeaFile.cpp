@@ -74,9 +74,7 @@ int TMeaFile::Open(const char *name) {
   if (U16At(bytes, bodyAt) != stSolidObj) return Fail(Message(sidNotMeaFile, file));
 
   std::istringstream in(bytes, std::ios::binary);
-  TMyFile header;
-  header.FormData = FormData;
-  std::memcpy(header.Signature, Signature, sizeof Signature);
+  TMyFile header = HeaderCopy();
   if (!header.ReadHeader(in)) return Fail(Message(sidHeaderCut, file));
 
   // Read into a group of its own, in the document's frame; the document
@@ -100,34 +98,27 @@ int TMeaFile::Open(const char *name) {
     }
   }
   SolidObj.SwapElements(fresh);
-  FormData = header.FormData;
-  std::memcpy(Signature, header.Signature, sizeof Signature);
-  FileName = file;
+  TakeHeader(header, file);
   LastError.clear();
   return 1;
 }
 
 std::string TMeaFile::SaveBytes() {
-  SetSignature(kFileSignature);
-  std::ostringstream out(std::ios::binary);
-  WriteHeader(out);
-  TBinWriter w(out);
-  SolidObj.Save(w);
-  return out.str();
+  return SaveBytesWith([this](TBinWriter &w) {
+    SolidObj.Save(w);
+    return true;
+  });
 }
 
 int TMeaFile::Save(const char *name) {
   const std::string given = name ? std::string(name) : FileName;
   if (given.empty()) return Fail(LoadStr(sidNoName));
   const std::string file = MeaFileName(given);
-  TBusyCursor busy;
-  TSafeFileWriter writer(file, true);
-  if (!writer.IsOpen()) return Fail(Message(sidCannotCreate, file));
-  SetSignature(kFileSignature);
-  bool ok = WriteHeader(writer.stream());
-  TBinWriter w(writer.stream());
-  ok = SolidObj.Save(w) == 1 && ok;
-  if (!ok || !writer.Commit()) return Fail(Message(sidCannotWrite, file));
+  switch (SaveWhole(file, [this](TBinWriter &w) { return SolidObj.Save(w) == 1; })) {
+    case srDone: break;
+    case srCannotCreate: return Fail(Message(sidCannotCreate, file));
+    case srCannotWrite: return Fail(Message(sidCannotWrite, file));
+  }
   FileName = file;
   LastError.clear();
   return 1;

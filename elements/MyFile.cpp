@@ -1,8 +1,11 @@
 #include "elements/MyFile.h"
 
 #include <cstring>
+#include <sstream>
 
 #include "platform/binstream.h"
+#include "platform/files.h"
+#include "platform/host.h"
 #include "platform/numtext.h"
 #include "platform/strtable.h"
 #include "platform/textcodec.h"
@@ -196,6 +199,39 @@ bool TMyFile::ReadHeader(std::istream &in) {
     at += size;
   }
   return true;
+}
+
+TMyFile::tagSaveResult TMyFile::SaveWhole(const std::string &file,
+                                          const std::function<bool(TBinWriter &)> &body) {
+  TBusyCursor busy;
+  TSafeFileWriter writer(file, true);
+  if (!writer.IsOpen()) return srCannotCreate;
+  SetSignature(kFileSignature);
+  bool ok = WriteHeader(writer.stream());
+  TBinWriter w(writer.stream());
+  ok = body(w) && ok;
+  return ok && writer.Commit() ? srDone : srCannotWrite;
+}
+
+std::string TMyFile::SaveBytesWith(const std::function<bool(TBinWriter &)> &body) {
+  SetSignature(kFileSignature);
+  std::ostringstream out(std::ios::binary);
+  WriteHeader(out);
+  TBinWriter w(out);
+  return body(w) ? out.str() : std::string();
+}
+
+TMyFile TMyFile::HeaderCopy() const {
+  TMyFile h;
+  h.FormData = FormData;
+  std::memcpy(h.Signature, Signature, sizeof Signature);
+  return h;
+}
+
+void TMyFile::TakeHeader(const TMyFile &read, const std::string &file) {
+  FormData = read.FormData;
+  std::memcpy(Signature, read.Signature, sizeof Signature);
+  FileName = file;
 }
 
 bool TMyFile::WriteHeader(std::ostream &out) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -54,6 +55,8 @@ public:
   char ConfirmedBy[kFieldSize];
 };
 
+class TBinWriter;
+
 class TMyFile {
 public:
   static constexpr std::size_t kSignatureSize = 20;
@@ -77,6 +80,19 @@ public:
   virtual char *GetField(int index);
   virtual int GetFieldCount() const;
   virtual std::string GetCaption(int index) const;
+
+  // Writes the file whole by safe replace, under the busy cursor: this
+  // system's signature, the header, then the body.
+  enum tagSaveResult { srDone, srCannotCreate, srCannotWrite };
+  tagSaveResult SaveWhole(const std::string &file, const std::function<bool(TBinWriter &)> &body);
+
+  // The whole file as SaveWhole writes it; "" when the body fails.
+  std::string SaveBytesWith(const std::function<bool(TBinWriter &)> &body);
+  // Reading without touching this file: a header object that starts as a
+  // copy of this one's header; after a whole file was read, TakeHeader puts
+  // its signature and header here with the file's name.
+  TMyFile HeaderCopy() const;
+  void TakeHeader(const TMyFile &read, const std::string &file);
 
   // Sets the signature field to a text, NUL padded.
   void SetSignature(const std::string &text);

@@ -123,7 +123,13 @@ int TSLine::Load(TBinReader &in) {
 void TSLine::Transform(const TMatrix &m) {
   Start.Transform(m);
   End.Transform(m);
-  for (int k = 0; k < Points.GetCount(); ++k) Points.GetItems()[k].Transform(m);
+  // The measured points may carry the unit they were taken in; the frame is
+  // in the line's unit, so they are carried into it first.
+  for (int k = 0; k < Points.GetCount(); ++k) {
+    TSPoint &p = Points.GetItems()[k];
+    p.SetLengthUnit(LengthUnit, p.DegUnit);
+    p.Transform(m);
+  }
 }
 
 void TSLine::SetLengthUnit(tagUnit unit, std::int16_t degUnit) {

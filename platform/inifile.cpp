@@ -66,7 +66,8 @@ void Classify(TLine &l, bool inSection) {
   l.kind = lkKey;
   l.name = Trim(OneLine(t.substr(0, eq)));
   l.lower = NameKey(l.name);
-  l.value = Trim(t.substr(eq + 1));
+  // A line break in a value counts as a blank too, as it is written.
+  l.value = Trim(OneLine(t.substr(eq + 1)));
   // As the profile functions read it: one pair of quotes around the value
   // is taken away.
   if (l.value.size() >= 2 && (l.value.front() == '"' || l.value.front() == '\'') &&

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the program and the tests need,
-# only those that are missing. Sourced by run.sh and test.sh.
+# only those that are missing. Sourced by run.sh, test.sh and fuzz/run.sh.
+# orbisk_install_deps sanitize adds what the sanitizer run and the fuzzers
+# need.
 orbisk_install_deps() {
   local pkgs=(
     cmake ninja-build g++ pkg-config
@@ -11,6 +13,9 @@ orbisk_install_deps() {
     xvfb xauth fonts-noto-cjk imagemagick poppler-utils
     python3 python3-ezdxf python3-openpyxl python3-docx
   )
+  # clang with its sanitizer and fuzzer runtimes and the symbolizer, for the
+  # sanitizer run and the fuzz targets.
+  [ "${1:-}" = sanitize ] && pkgs+=(clang-14 libclang-rt-14-dev llvm-14)
   local missing=()
   for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

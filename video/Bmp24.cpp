@@ -1,5 +1,7 @@
 #include "video/Bmp24.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 
@@ -136,16 +138,70 @@ void TBmp24::GainOffset(double gain, int offset) {
     const int t = static_cast<int>(base + c * s * f);  // toward zero
     return static_cast<std::uint8_t>(t < 0 ? 0 : t > 255 ? 255 : t);
   };
-  TRGBPixel *const *rows = Rows();
-  for (int y = 0; y < GetHeight(); ++y)
-    for (int x = 0; x < width_; ++x) {
-      TRGBPixel &p = rows[y][x];
-      double f = f0;
-      if (f > limit[p.red]) f = limit[p.red];
-      if (f > limit[p.green]) f = limit[p.green];
-      if (f > limit[p.blue]) f = limit[p.blue];
-      p = TRGBPixel(channel(p.red, f), channel(p.green, f), channel(p.blue, f));
+  // A pixel's factor is f0 held to the limits of its three channels, in
+  // turn: the least of eff[red], eff[green], eff[blue]. Ranking the 256
+  // values of eff (equal values equal rank), the factor is that of the
+  // pixel's least rank, and the output a row of a table by rank, each row
+  // made when first needed.
+  double eff[256];
+  for (int c = 0; c < 256; ++c) eff[c] = f0 > limit[c] ? limit[c] : f0;
+  if (!(f0 == f0) || f0 > 1e300) {
+    // Not finite: the pixel-by-pixel rule.
+    TRGBPixel *const *rows = Rows();
+    for (int y = 0; y < GetHeight(); ++y)
+      for (int x = 0; x < width_; ++x) {
+        TRGBPixel &p = rows[y][x];
+        double f = f0;
+        if (f > limit[p.red]) f = limit[p.red];
+        if (f > limit[p.green]) f = limit[p.green];
+        if (f > limit[p.blue]) f = limit[p.blue];
+        p = TRGBPixel(channel(p.red, f), channel(p.green, f), channel(p.blue, f));
+      }
+    return;
+  }
+  std::array<int, 256> order;
+  for (int c = 0; c < 256; ++c) order[static_cast<std::size_t>(c)] = c;
+  std::sort(order.begin(), order.end(), [&](int a, int b) { return eff[a] < eff[b]; });
+  std::uint8_t rank[256];
+  double rankFactor[256];
+  int r = 0;
+  for (int i = 0; i < 256; ++i) {
+    const int c = order[static_cast<std::size_t>(i)];
+    if (i > 0 && eff[c] != eff[order[static_cast<std::size_t>(i - 1)]]) ++r;
+    rank[c] = static_cast<std::uint8_t>(r);
+    rankFactor[r] = eff[c];
+  }
+  struct TRanked {
+    const std::uint8_t *rank;
+    const double *factor;
+    decltype(channel) *rule;
+    std::vector<std::uint8_t> table = std::vector<std::uint8_t>(256 * 256);
+    bool made[256] = {};
+    void Run(std::uint8_t *__restrict q, std::size_t n) {
+      for (std::size_t i = 0; i < n; ++i, q += 3) {
+        const std::uint8_t b = q[0], g = q[1], rd = q[2];
+        const std::uint8_t k = std::min(rank[b], std::min(rank[g], rank[rd]));
+        std::uint8_t *row = table.data() + 256 * static_cast<std::size_t>(k);
+        if (!made[k]) {
+          for (int c = 0; c < 256; ++c) row[c] = (*rule)(c, factor[k]);
+          made[k] = true;
+        }
+        q[0] = row[b], q[1] = row[g], q[2] = row[rd];
+      }
     }
+  } ranked{rank, rankFactor, &channel};
+  // Pixels whose channels all lie below the first value whose limit holds
+  // f0 keep f0: one table for every byte, run through the vector rule.
+  int held = 0;
+  while (held < 256 && eff[held] == f0) ++held;
+  std::uint8_t plain[256];
+  for (int c = 0; c < 256; ++c) plain[c] = channel(c, f0);
+  ForEachSpan([&](TRGBPixel *p, std::size_t n) {
+    if (!pixk::GainBgr(Bytes(p), n, s * f0, base, plain, held,
+                       [](void *ctx, std::uint8_t *q, std::size_t k) { static_cast<TRanked *>(ctx)->Run(q, k); },
+                       &ranked))
+      ranked.Run(Bytes(p), n);
+  });
 }
 
 TBmp24 TBmp24::StretchCopy(int w, int h) const {

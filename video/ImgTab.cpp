@@ -444,9 +444,14 @@ std::vector<std::uint64_t> TImgTabs::SampleKey(float x0, float y0, float size, i
 std::unique_ptr<TBmp24> TImgTabs::RenderWorld(float x0, float y0, float size, int w, int h,
                                               bool withPicture) {
   if (w < 1 || h < 1 || !SanePictureSize(w, h)) return nullptr;
-  auto pic = std::make_unique<TBmp24>(w, h, -1);
+  // Every pixel is written below: the block is only set where rows pad it
+  // (white, as a new picture has it).
+  auto pic = std::make_unique<TBmp24>(w, h, 0);
   if (pic->IsEmpty()) return nullptr;
   TRGBPixel *const *rows = pic->Rows();
+  if (pic->GetCols() > w)
+    for (int j = 0; j < h; ++j)
+      std::memset(static_cast<void *>(rows[j] + w), 0xFF, static_cast<std::size_t>(pic->GetCols() - w) * 3);
   if (!withPicture) {
     for (int j = 0; j < h; ++j) std::memset(static_cast<void *>(rows[j]), Background, static_cast<std::size_t>(w) * 3);
     return pic;
@@ -489,17 +494,17 @@ std::unique_ptr<TBmp24> TImgTabs::RenderWorld(float x0, float y0, float size, in
     if (auto *c = dynamic_cast<TBmp24 *>(p); c && !c->IsEmpty()) colour[static_cast<std::size_t>(i)] = c->Rows();
     if (auto *g = dynamic_cast<TImg *>(p); g && !g->IsEmpty()) grey[static_cast<std::size_t>(i)] = g->Rows();
   }
-  std::size_t k = 0;
+  const std::uint8_t *__restrict table = map.table.data();
+  const std::uint32_t *__restrict at = map.at.data();
   for (int j = 0; j < h; ++j) {
     TRGBPixel *__restrict row = rows[h - 1 - j];
-    for (int i = 0; i < w; ++i, ++k) {
-      const std::uint8_t t = map.table[k];
+    for (int i = 0; i < w; ++i, ++table, ++at) {
+      const std::uint8_t t = *table;
       if (t == 0xFF) {
         row[i] = kBlackPixel;
         continue;
       }
-      const std::uint32_t a = map.at[k];
-      const int px = static_cast<int>(a & 0xFFFF), py = static_cast<int>(a >> 16);
+      const int px = static_cast<int>(*at & 0xFFFF), py = static_cast<int>(*at >> 16);
       if (TRGBPixel *const *c = colour[t])
         row[i] = c[py][px];
       else if (unsigned char *const *g = grey[t])

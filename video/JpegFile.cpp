@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "video/BmpFile.h"
@@ -37,6 +38,7 @@ struct TDecodeState {
   TJpegError err;
   TDib *dib = nullptr;
   bool sizeChanged = false;
+  bool outOfMemory = false;
 };
 
 bool RunDecode(TDecodeState *s, const std::uint8_t *data, std::size_t size) {
@@ -58,10 +60,22 @@ bool RunDecode(TDecodeState *s, const std::uint8_t *data, std::size_t size) {
     jpeg_destroy_decompress(&s->cinfo);
     return false;
   }
+  // The pixels grow with the rows decoded, so a stream that ends early costs
+  // no more than it held; the size in the header alone reserves nothing.
+  const std::size_t stride = static_cast<std::size_t>(s->dib->Stride());
   while (s->cinfo.output_scanline < s->cinfo.output_height) {
-    JSAMPROW row = s->dib->Row(static_cast<int>(s->cinfo.output_scanline));
+    const std::size_t y = s->cinfo.output_scanline;
+    try {
+      s->dib->bits.resize((y + 1) * stride);
+    } catch (const std::bad_alloc &) {
+      s->outOfMemory = true;
+      jpeg_destroy_decompress(&s->cinfo);
+      return false;
+    }
+    JSAMPROW row = s->dib->bits.data() + y * stride;
     jpeg_read_scanlines(&s->cinfo, &row, 1);
   }
+  s->dib->bits.shrink_to_fit();
   jpeg_finish_decompress(&s->cinfo);
   jpeg_destroy_decompress(&s->cinfo);
   return true;
@@ -154,17 +168,17 @@ TDibHandle DecodeJpeg(const std::uint8_t *data, std::size_t size, const std::str
   std::string msg;
   if (!ReadSize(data, size, w, h, msg)) throw EPictureError(name + ": " + msg);
   if (!SanePictureSize(w, h)) throw EPictureError(name + ": picture too large");
-  TDibHandle dib;
-  try {
-    dib = std::make_unique<TDib>(w, -h, 24);
-  } catch (const std::bad_alloc &) {
-    throw EPictureError(name + ": not enough memory for the picture");
-  }
+  // A top-down 24-bit DIB whose rows RunDecode adds as it decodes them.
+  auto dib = std::make_unique<TDib>(w, 0, 24);
+  dib->head.biHeight = -h;
+  dib->head.biSizeImage = static_cast<std::uint32_t>(dib->Stride()) * static_cast<std::uint32_t>(h);
   auto s = std::make_unique<TDecodeState>();
   s->dib = dib.get();
-  if (!RunDecode(s.get(), data, size))
+  if (!RunDecode(s.get(), data, size)) {
+    if (s->outOfMemory) throw EPictureError(name + ": not enough memory for the picture");
     throw EPictureError(name + ": " + (s->sizeChanged ? std::string("unsupported JPEG format")
                                                       : std::string(s->err.message)));
+  }
   return dib;
 }
 

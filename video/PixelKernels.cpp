@@ -134,6 +134,34 @@ void GainBytesT(std::uint8_t *HWY_RESTRICT p, std::size_t n, float gain, float o
   for (; i < n; ++i) p[i] = GainScalar(p[i], gain, offset);
 }
 
+// Runs of 64 pixels whose bytes are all below held through the float rule
+// of GainBytesT, others through slow.
+void GainBgrT(std::uint8_t *HWY_RESTRICT p, std::size_t pixels, float gain, float offset, int held,
+              void (*slow)(void *, std::uint8_t *, std::size_t), void *ctx) {
+  const D8 d;
+  const std::size_t N = hn::Lanes(d);
+  // held >= 1 (a channel of 0 never holds the factor).
+  const auto top = hn::Set(d, static_cast<std::uint8_t>(held > 255 ? 255 : held - 1));
+  constexpr std::size_t kRun = 64;
+  for (std::size_t at = 0; at < pixels; at += kRun) {
+    const std::size_t count = pixels - at < kRun ? pixels - at : kRun;
+    std::uint8_t *q = p + 3 * at;
+    const std::size_t bytes = 3 * count;
+    bool fast = held > 255;
+    if (!fast) {
+      std::size_t i = 0;
+      auto most = hn::Zero(d);
+      for (; i + N <= bytes; i += N) most = hn::Max(most, hn::LoadU(d, q + i));
+      fast = hn::AllFalse(d, hn::Gt(most, top));
+      for (; fast && i < bytes; ++i) fast = q[i] < held;
+    }
+    if (fast)
+      GainBytesT(q, bytes, gain, offset);
+    else
+      slow(ctx, q, count);
+  }
+}
+
 void AverageBytesT(const std::uint8_t *HWY_RESTRICT a, const std::uint8_t *HWY_RESTRICT b,
                    std::uint8_t *HWY_RESTRICT out, std::size_t n) {
   const D8 d;
@@ -189,16 +217,6 @@ void BgrToPlanesT(const std::uint8_t *HWY_RESTRICT p, const TPlanes &o, std::siz
   }
 }
 
-void PlanesToBgrT(const TPlanes &s, std::uint8_t *HWY_RESTRICT p, std::size_t n) {
-  const D8 d;
-  const std::size_t N = hn::Lanes(d);
-  const auto body = [&](std::size_t i) HWY_ATTR {
-    hn::StoreInterleaved3(hn::LoadU(d, s.b + i), hn::LoadU(d, s.g + i), hn::LoadU(d, s.r + i), d, p + 3 * i);
-  };
-  if (n >= N) return Sweep(n, N, body);
-  for (std::size_t i = 0; i < n; ++i) p[3 * i] = s.b[i], p[3 * i + 1] = s.g[i], p[3 * i + 2] = s.r[i];
-}
-
 template <bool kMax>
 HWY_INLINE V8 Best(V8 a, V8 b) {
   if constexpr (kMax)
@@ -231,30 +249,32 @@ void BestOfRowsT(const std::uint8_t *const *rows, int count, std::uint8_t *out, 
     BestOfRowsK<false>(rows, count, out, n);
 }
 
-template <bool kMax>
-void BestAlongRowK(const std::uint8_t *HWY_RESTRICT s, std::uint8_t *HWY_RESTRICT out, std::size_t from,
-                   std::size_t to, int k) {
+template <bool kMax, int kK>
+void BestAlongRowK(const std::uint8_t *HWY_RESTRICT s, const std::uint8_t *HWY_RESTRICT own,
+                   std::uint8_t *HWY_RESTRICT out, std::size_t from, std::size_t to, int k) {
+  if constexpr (kK > 0) k = kK;
   const D8 d;
   const std::size_t N = hn::Lanes(d);
   const auto body = [&](std::size_t x) HWY_ATTR {
     x += from;
-    auto m = hn::LoadU(d, s + x - k);
-    for (int j = 1 - k; j <= k; ++j) m = Best<kMax>(m, hn::LoadU(d, s + x + j));
+    auto m = hn::LoadU(d, own + x);
+    for (int j = -k; j <= k; ++j) m = Best<kMax>(m, hn::LoadU(d, s + x + j));
     hn::StoreU(m, d, out + x);
   };
   if (to - from >= N) return Sweep(to - from, N, body);
   for (std::size_t x = from; x < to; ++x) {
-    std::uint8_t m = s[x - k];
-    for (int j = 1 - k; j <= k; ++j) m = kMax ? (s[x + j] > m ? s[x + j] : m) : (s[x + j] < m ? s[x + j] : m);
+    std::uint8_t m = own[x];
+    for (int j = -k; j <= k; ++j) m = kMax ? (s[x + j] > m ? s[x + j] : m) : (s[x + j] < m ? s[x + j] : m);
     out[x] = m;
   }
 }
 
-void BestAlongRowT(const std::uint8_t *s, std::uint8_t *out, std::size_t from, std::size_t to, int k, bool max) {
-  if (max)
-    BestAlongRowK<true>(s, out, from, to, k);
+void BestAlongRowT(const std::uint8_t *s, const std::uint8_t *own, std::uint8_t *out, std::size_t from,
+                   std::size_t to, int k, bool max) {
+  if (k == 1)
+    max ? BestAlongRowK<true, 1>(s, own, out, from, to, k) : BestAlongRowK<false, 1>(s, own, out, from, to, k);
   else
-    BestAlongRowK<false>(s, out, from, to, k);
+    max ? BestAlongRowK<true, 0>(s, own, out, from, to, k) : BestAlongRowK<false, 0>(s, own, out, from, to, k);
 }
 
 template <bool kDilate>
@@ -273,69 +293,86 @@ HWY_INLINE void Take(V8 &y, V8 &b, V8 &g, V8 &r, V8 cy, V8 cb, V8 cg, V8 cr) {
   r = hn::IfThenElse(m, cr, r);
 }
 
-template <bool kDilate>
-void PickOfRowsK(const TPlanes *rows, int count, const TPlanes &o, std::size_t n) {
+// kCount > 0: that many rows, known here (the loops unrolled); 0: count.
+template <bool kDilate, int kCount>
+void PickOfRowsK(const TPlanes *rows, int count, std::uint8_t *HWY_RESTRICT o, std::size_t n) {
   const D8 d;
   const std::size_t N = hn::Lanes(d);
-  const auto body = [&](std::size_t i) HWY_ATTR {
-    auto y = hn::LoadU(d, rows[0].y + i), b = hn::LoadU(d, rows[0].b + i);
-    auto g = hn::LoadU(d, rows[0].g + i), r = hn::LoadU(d, rows[0].r + i);
-    for (int j = 1; j < count; ++j)
-      Take<kDilate>(y, b, g, r, hn::LoadU(d, rows[j].y + i), hn::LoadU(d, rows[j].b + i),
-                    hn::LoadU(d, rows[j].g + i), hn::LoadU(d, rows[j].r + i));
-    hn::StoreU(y, d, o.y + i);
-    hn::StoreU(b, d, o.b + i);
-    hn::StoreU(g, d, o.g + i);
-    hn::StoreU(r, d, o.r + i);
-  };
-  if (n >= N) return Sweep(n, N, body);
+  if constexpr (kCount > 0) {
+    // The row pointers held locally: the stores cannot move them.
+    const std::uint8_t *ry[kCount], *rb[kCount], *rg[kCount], *rr[kCount];
+    for (int j = 0; j < kCount; ++j) ry[j] = rows[j].y, rb[j] = rows[j].b, rg[j] = rows[j].g, rr[j] = rows[j].r;
+    const auto body = [&](std::size_t i) HWY_ATTR {
+      auto y = hn::LoadU(d, ry[0] + i), b = hn::LoadU(d, rb[0] + i);
+      auto g = hn::LoadU(d, rg[0] + i), r = hn::LoadU(d, rr[0] + i);
+      for (int j = 1; j < kCount; ++j)
+        Take<kDilate>(y, b, g, r, hn::LoadU(d, ry[j] + i), hn::LoadU(d, rb[j] + i), hn::LoadU(d, rg[j] + i),
+                      hn::LoadU(d, rr[j] + i));
+      hn::StoreInterleaved3(b, g, r, d, o + 3 * i);
+    };
+    if (n >= N) return Sweep(n, N, body);
+  } else {
+    const auto body = [&](std::size_t i) HWY_ATTR {
+      auto y = hn::LoadU(d, rows[0].y + i), b = hn::LoadU(d, rows[0].b + i);
+      auto g = hn::LoadU(d, rows[0].g + i), r = hn::LoadU(d, rows[0].r + i);
+      for (int j = 1; j < count; ++j)
+        Take<kDilate>(y, b, g, r, hn::LoadU(d, rows[j].y + i), hn::LoadU(d, rows[j].b + i),
+                      hn::LoadU(d, rows[j].g + i), hn::LoadU(d, rows[j].r + i));
+      hn::StoreInterleaved3(b, g, r, d, o + 3 * i);
+    };
+    if (n >= N) return Sweep(n, N, body);
+  }
   for (std::size_t i = 0; i < n; ++i) {
     int w = 0;
     for (int j = 1; j < count; ++j)
       if (ScalarBetter<kDilate>(rows[j].y[i], rows[w].y[i])) w = j;
-    const std::uint8_t y = rows[w].y[i], b = rows[w].b[i], g = rows[w].g[i], r = rows[w].r[i];
-    o.y[i] = y, o.b[i] = b, o.g[i] = g, o.r[i] = r;
+    o[3 * i] = rows[w].b[i], o[3 * i + 1] = rows[w].g[i], o[3 * i + 2] = rows[w].r[i];
   }
 }
 
-void PickOfRowsT(const TPlanes *rows, int count, const TPlanes &o, std::size_t n, bool dilate) {
-  if (dilate)
-    PickOfRowsK<true>(rows, count, o, n);
+void PickOfRowsT(const TPlanes *rows, int count, std::uint8_t *o, std::size_t n, bool dilate) {
+  // The pixel and three centre rows: the 3 x 3 filter.
+  if (count == 4)
+    dilate ? PickOfRowsK<true, 4>(rows, count, o, n) : PickOfRowsK<false, 4>(rows, count, o, n);
   else
-    PickOfRowsK<false>(rows, count, o, n);
+    dilate ? PickOfRowsK<true, 0>(rows, count, o, n) : PickOfRowsK<false, 0>(rows, count, o, n);
 }
 
-template <bool kDilate>
+// kK > 0: that radius, known here; 0: k.
+template <bool kDilate, int kK>
 void PickAlongRowK(const TPlanes &s, const TPlanes &o, std::size_t from, std::size_t to, int k) {
+  if constexpr (kK > 0) k = kK;
   const D8 d;
   const std::size_t N = hn::Lanes(d);
+  const std::uint8_t *HWY_RESTRICT sy = s.y, *HWY_RESTRICT sb = s.b, *HWY_RESTRICT sg = s.g, *HWY_RESTRICT sr = s.r;
+  std::uint8_t *HWY_RESTRICT oy = o.y, *HWY_RESTRICT ob = o.b, *HWY_RESTRICT og = o.g, *HWY_RESTRICT orr = o.r;
   const auto body = [&](std::size_t x) HWY_ATTR {
     x += from;
     const std::size_t a = x - k;
-    auto y = hn::LoadU(d, s.y + a), b = hn::LoadU(d, s.b + a);
-    auto g = hn::LoadU(d, s.g + a), r = hn::LoadU(d, s.r + a);
+    auto y = hn::LoadU(d, sy + a), b = hn::LoadU(d, sb + a);
+    auto g = hn::LoadU(d, sg + a), r = hn::LoadU(d, sr + a);
     for (int j = 1 - k; j <= k; ++j)
-      Take<kDilate>(y, b, g, r, hn::LoadU(d, s.y + x + j), hn::LoadU(d, s.b + x + j), hn::LoadU(d, s.g + x + j),
-                    hn::LoadU(d, s.r + x + j));
-    hn::StoreU(y, d, o.y + x);
-    hn::StoreU(b, d, o.b + x);
-    hn::StoreU(g, d, o.g + x);
-    hn::StoreU(r, d, o.r + x);
+      Take<kDilate>(y, b, g, r, hn::LoadU(d, sy + x + j), hn::LoadU(d, sb + x + j), hn::LoadU(d, sg + x + j),
+                    hn::LoadU(d, sr + x + j));
+    hn::StoreU(y, d, oy + x);
+    hn::StoreU(b, d, ob + x);
+    hn::StoreU(g, d, og + x);
+    hn::StoreU(r, d, orr + x);
   };
   if (to - from >= N) return Sweep(to - from, N, body);
   for (std::size_t x = from; x < to; ++x) {
     std::size_t w = x - k;
     for (std::size_t c = w + 1; c <= x + k; ++c)
-      if (ScalarBetter<kDilate>(s.y[c], s.y[w])) w = c;
-    o.y[x] = s.y[w], o.b[x] = s.b[w], o.g[x] = s.g[w], o.r[x] = s.r[w];
+      if (ScalarBetter<kDilate>(sy[c], sy[w])) w = c;
+    oy[x] = sy[w], ob[x] = sb[w], og[x] = sg[w], orr[x] = sr[w];
   }
 }
 
 void PickAlongRowT(const TPlanes &s, const TPlanes &o, std::size_t from, std::size_t to, int k, bool dilate) {
-  if (dilate)
-    PickAlongRowK<true>(s, o, from, to, k);
+  if (k == 1)
+    dilate ? PickAlongRowK<true, 1>(s, o, from, to, k) : PickAlongRowK<false, 1>(s, o, from, to, k);
   else
-    PickAlongRowK<false>(s, o, from, to, k);
+    dilate ? PickAlongRowK<true, 0>(s, o, from, to, k) : PickAlongRowK<false, 0>(s, o, from, to, k);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -351,10 +388,10 @@ HWY_EXPORT(InvertBytesT);
 HWY_EXPORT(LookupBytesT);
 HWY_EXPORT(AverageBytesT);
 HWY_EXPORT(GainBytesT);
+HWY_EXPORT(GainBgrT);
 HWY_EXPORT(GreyToBgrT);
 HWY_EXPORT(BgrToGreyT);
 HWY_EXPORT(BgrToPlanesT);
-HWY_EXPORT(PlanesToBgrT);
 HWY_EXPORT(BestOfRowsT);
 HWY_EXPORT(BestAlongRowT);
 HWY_EXPORT(PickOfRowsT);
@@ -371,12 +408,30 @@ void InvertBytes(std::uint8_t *p, std::size_t n) { HWY_DYNAMIC_DISPATCH(InvertBy
 void LookupBytes(std::uint8_t *p, std::size_t n, const std::uint8_t table[256]) {
   HWY_DYNAMIC_DISPATCH(LookupBytesT)(p, n, table);
 }
-bool GainBytes(std::uint8_t *p, std::size_t n, double gain, int offset, const std::uint8_t table[256]) {
-  if (!(gain > -1e30 && gain < 1e30)) return false;
-  const float g = static_cast<float>(gain), o = static_cast<float>(offset);
+namespace {
+
+// The float rule gives table for every value.
+bool GainIsFloat(double gain, double offset, const std::uint8_t table[256], float &g, float &o) {
+  if (!(gain > -1e30 && gain < 1e30) || !(offset > -1e30 && offset < 1e30)) return false;
+  g = static_cast<float>(gain), o = static_cast<float>(offset);
   for (int v = 0; v < 256; ++v)
     if (HWY_NAMESPACE::GainScalar(static_cast<std::uint8_t>(v), g, o) != table[v]) return false;
+  return true;
+}
+
+}  // namespace
+
+bool GainBytes(std::uint8_t *p, std::size_t n, double gain, int offset, const std::uint8_t table[256]) {
+  float g, o;
+  if (!GainIsFloat(gain, offset, table, g, o)) return false;
   HWY_DYNAMIC_DISPATCH(GainBytesT)(p, n, g, o);
+  return true;
+}
+bool GainBgr(std::uint8_t *bgr, std::size_t pixels, double gain, double offset, const std::uint8_t table[256],
+             int held, void (*slow)(void *, std::uint8_t *, std::size_t), void *ctx) {
+  float g, o;
+  if (!GainIsFloat(gain, offset, table, g, o)) return false;
+  HWY_DYNAMIC_DISPATCH(GainBgrT)(bgr, pixels, g, o, held, slow, ctx);
   return true;
 }
 void AverageBytes(const std::uint8_t *a, const std::uint8_t *b, std::uint8_t *out, std::size_t n) {
@@ -391,17 +446,14 @@ void BgrToGrey(const std::uint8_t *bgr, std::uint8_t *grey, std::size_t n) {
 void BgrToPlanes(const std::uint8_t *bgr, const TPlanes &out, std::size_t n) {
   HWY_DYNAMIC_DISPATCH(BgrToPlanesT)(bgr, out, n);
 }
-void PlanesToBgr(const TPlanes &in, std::uint8_t *bgr, std::size_t n) {
-  HWY_DYNAMIC_DISPATCH(PlanesToBgrT)(in, bgr, n);
-}
 void BestOfRows(const std::uint8_t *const *rows, int count, std::uint8_t *out, std::size_t n, bool max) {
   HWY_DYNAMIC_DISPATCH(BestOfRowsT)(rows, count, out, n, max);
 }
-void BestAlongRow(const std::uint8_t *src, std::uint8_t *out, std::size_t from, std::size_t to, int k,
-                  bool max) {
-  HWY_DYNAMIC_DISPATCH(BestAlongRowT)(src, out, from, to, k, max);
+void BestAlongRow(const std::uint8_t *src, const std::uint8_t *own, std::uint8_t *out, std::size_t from,
+                  std::size_t to, int k, bool max) {
+  HWY_DYNAMIC_DISPATCH(BestAlongRowT)(src, own, out, from, to, k, max);
 }
-void PickOfRows(const TPlanes *rows, int count, const TPlanes &out, std::size_t n, bool dilate) {
+void PickOfRows(const TPlanes *rows, int count, std::uint8_t *out, std::size_t n, bool dilate) {
   HWY_DYNAMIC_DISPATCH(PickOfRowsT)(rows, count, out, n, dilate);
 }
 void PickAlongRow(const TPlanes &src, const TPlanes &out, std::size_t from, std::size_t to, int k,

@@ -18,6 +18,11 @@ void LookupBytes(std::uint8_t *p, std::size_t n, const std::uint8_t table[256]);
 // p[i] = table[p[i]] computed in float as p[i] * gain + offset, where that
 // gives the table exactly; false (nothing done) where it does not.
 bool GainBytes(std::uint8_t *p, std::size_t n, double gain, int offset, const std::uint8_t table[256]);
+// The same on colour pixels for runs of 64 whose bytes all lie below held;
+// the other runs go to slow(ctx, first, pixels). False (nothing done) where
+// the float rule does not give the table.
+bool GainBgr(std::uint8_t *bgr, std::size_t pixels, double gain, double offset, const std::uint8_t table[256],
+             int held, void (*slow)(void *, std::uint8_t *, std::size_t), void *ctx);
 // out[i] = (a[i] + b[i]) / 2, truncated.
 void AverageBytes(const std::uint8_t *a, const std::uint8_t *b, std::uint8_t *out, std::size_t n);
 void GreyToBgr(const std::uint8_t *grey, std::uint8_t *bgr, std::size_t n);
@@ -30,19 +35,18 @@ struct TPlanes {
   std::uint8_t *y, *b, *g, *r;
 };
 void BgrToPlanes(const std::uint8_t *bgr, const TPlanes &out, std::size_t n);
-void PlanesToBgr(const TPlanes &in, std::uint8_t *bgr, std::size_t n);
 
 // Grey spread. out[i] = best of rows[0..count)[i]; best is the maximum
 // (dilate) or minimum.
 void BestOfRows(const std::uint8_t *const *rows, int count, std::uint8_t *out, std::size_t n, bool max);
-// out[x] = best of src[x - k .. x + k] for x in [from, to).
-void BestAlongRow(const std::uint8_t *src, std::uint8_t *out, std::size_t from, std::size_t to, int k,
-                  bool max);
+// out[x] = best of own[x] and src[x - k .. x + k] for x in [from, to).
+void BestAlongRow(const std::uint8_t *src, const std::uint8_t *own, std::uint8_t *out, std::size_t from,
+                  std::size_t to, int k, bool max);
 
 // Colour spread: of the candidates taken in order, a later one replaces the
 // one held only when strictly brighter (dilate) or darker (erode).
-// out[i] = winner of rows[0..count)[i].
-void PickOfRows(const TPlanes *rows, int count, const TPlanes &out, std::size_t n, bool dilate);
+// The winner of rows[0..count)[i] into pixel i of a 24-bit row.
+void PickOfRows(const TPlanes *rows, int count, std::uint8_t *bgr, std::size_t n, bool dilate);
 // out[x] = winner of src[x - k .. x + k] (left to right) for x in [from, to).
 void PickAlongRow(const TPlanes &src, const TPlanes &out, std::size_t from, std::size_t to, int k,
                   bool dilate);

@@ -30,33 +30,31 @@ void SpreadGreyRows(unsigned char *const *rows, int w, int h, int k, bool dilate
   const std::size_t n = static_cast<std::size_t>(w);
   // Originals of the last k + 1 rows written.
   std::vector<std::uint8_t> ring(n * static_cast<std::size_t>(k + 1));
-  std::vector<std::uint8_t> down(n), along(n);
+  std::vector<std::uint8_t> down(n);
   std::vector<const std::uint8_t *> from(static_cast<std::size_t>(2 * k + 1));
   auto saved = [&](int y) { return ring.data() + static_cast<std::size_t>(y % (k + 1)) * n; };
   const int inLo = 2 * k, inHi = w - 2 * k;  // columns whose window is unclipped: [inLo, inHi)
   for (int y = 0; y < h; ++y) {
-    std::copy_n(rows[y], n, saved(y));
+    std::uint8_t *own = saved(y);
+    std::copy_n(rows[y], n, own);
     const int lo = FirstCentre(y, k), hi = LastCentre(y, k, h);
     int c = 0;
     for (int cy = lo; cy <= hi; ++cy) from[static_cast<std::size_t>(c++)] = cy <= y ? saved(cy) : rows[cy];
     pixk::BestOfRows(from.data(), c, down.data(), n, dilate);
     for (int x = 0; x < w; ++x) {
       if (x == inLo && inLo < inHi) {
-        pixk::BestAlongRow(down.data(), along.data(), static_cast<std::size_t>(inLo),
-                           static_cast<std::size_t>(inHi), k, dilate);
+        pixk::BestAlongRow(down.data(), own, rows[y], static_cast<std::size_t>(inLo), static_cast<std::size_t>(inHi),
+                           k, dilate);
         x = inHi - 1;
         continue;
       }
-      const int a = FirstCentre(x, k), b = LastCentre(x, k, w);
-      std::uint8_t m = down[static_cast<std::size_t>(a)];
-      for (int cx = a + 1; cx <= b; ++cx) {
+      std::uint8_t m = own[x];
+      for (int cx = FirstCentre(x, k); cx <= LastCentre(x, k, w); ++cx) {
         const std::uint8_t v = down[static_cast<std::size_t>(cx)];
         m = dilate ? std::max(m, v) : std::min(m, v);
       }
-      along[static_cast<std::size_t>(x)] = m;
+      rows[y][x] = m;
     }
-    const std::uint8_t *pair[2] = {saved(y), along.data()};
-    pixk::BestOfRows(pair, 2, rows[y], n, dilate);
   }
 }
 
@@ -70,7 +68,7 @@ void SpreadColourRows(TRGBPixel *const *rows, int w, int h, int k, bool dilate) 
   for (int i = 0; i < k + 1; ++i) source.emplace_back(w);
   for (int i = 0; i < 2 * k + 1; ++i) along.emplace_back(w);
   std::vector<pixk::TPlanes> from(static_cast<std::size_t>(2 * k + 2));
-  TPlaneRow edge(w), out(w);
+  TPlaneRow edge(w);
   const int inLo = 2 * k, inHi = w - 2 * k;
   auto sourceRow = [&](int cy) -> pixk::TPlanes & { return source[static_cast<std::size_t>(cy % (k + 1))].p; };
   auto alongRow = [&](int cy) -> pixk::TPlanes & { return along[static_cast<std::size_t>(cy % (2 * k + 1))].p; };
@@ -103,7 +101,6 @@ void SpreadColourRows(TRGBPixel *const *rows, int w, int h, int k, bool dilate) 
     }
     int c = 1;
     for (int cy = FirstCentre(y, k); cy <= LastCentre(y, k, h); ++cy) from[static_cast<std::size_t>(c++)] = alongRow(cy);
-    pixk::PickOfRows(from.data(), c, out.p, n, dilate);
-    pixk::PlanesToBgr(out.p, bytes(rows[y]), n);
+    pixk::PickOfRows(from.data(), c, bytes(rows[y]), n, dilate);
   }
 }

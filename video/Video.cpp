@@ -99,6 +99,7 @@ int TVideo::SetupSource() { return 0; }
 int TVideo::SetupDisplay() { return 0; }
 int TVideo::SetupFormat() { return 0; }
 int TVideo::SetupCompression() { return 0; }
+bool TVideo::HasSetup(int) { return false; }
 void TVideo::SetInputSource(tagInputSource source) { InputSource = source; }
 tagInputSource TVideo::GetInputSource() { return InputSource; }
 

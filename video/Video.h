@@ -119,6 +119,9 @@ public:
   virtual int LoadSensity(const char *file);
   virtual int SetChannel(int channel);
   virtual int GetChannel();
+  // Whether setup dialog kind (0 source, 1 display, 2 format, 3 compression)
+  // has something to set on this device now; none by default.
+  virtual bool HasSetup(int kind);
 
   // The name, null when none was given.
   const char *GetName() const { return HasName ? Name.c_str() : nullptr; }

@@ -73,6 +73,17 @@ void YuvToBgr(int y, int u, int v, std::uint8_t *out) {
   out[2] = Clip((c + 409 * e + 128) >> 8);
 }
 
+// Bytes per pixel of the packed formats; 0 for the compressed ones.
+int PackedBytes(std::uint32_t fourcc) {
+  switch (fourcc) {
+    case V4L2_PIX_FMT_YUYV: return 2;
+    case V4L2_PIX_FMT_GREY: return 1;
+    case V4L2_PIX_FMT_BGR24:
+    case V4L2_PIX_FMT_RGB24: return 3;
+    default: return 0;
+  }
+}
+
 // The frame callback does not nest, whichever driver it belongs to.
 std::atomic<bool> gInFrame{false};
 
@@ -154,21 +165,18 @@ int TVideoCap::Open() {
 
   v4l2_format fmt{};
   fmt.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
-  fmt.fmt.pix.width = 640;
-  fmt.fmt.pix.height = 480;
+  fmt.fmt.pix.width = static_cast<__u32>(requested_.width);
+  fmt.fmt.pix.height = static_cast<__u32>(requested_.height);
   fmt.fmt.pix.pixelformat = fourcc_;
   fmt.fmt.pix.field = V4L2_FIELD_ANY;
-  if (Ioctl(fd_, VIDIOC_S_FMT, &fmt) != 0) return Fail("cannot be set to 640 x 480"), 0;
+  if (Ioctl(fd_, VIDIOC_S_FMT, &fmt) != 0)
+    return Fail(Format("cannot be set to %d x %d", requested_.width, requested_.height)), 0;
   fourcc_ = fmt.fmt.pix.pixelformat;
   frameW_ = static_cast<int>(fmt.fmt.pix.width);
   frameH_ = static_cast<int>(fmt.fmt.pix.height);
   if (frameW_ < 16 || frameH_ < 16 || frameW_ > 8192 || frameH_ > 8192)
     return Fail("gives frames of an unusable size"), 0;
-  const int packed = fourcc_ == V4L2_PIX_FMT_YUYV ? 2
-                     : fourcc_ == V4L2_PIX_FMT_GREY ? 1
-                     : (fourcc_ == V4L2_PIX_FMT_BGR24 || fourcc_ == V4L2_PIX_FMT_RGB24) ? 3
-                                                                                        : 0;
-  bytesPerLine_ = std::max(static_cast<int>(fmt.fmt.pix.bytesperline), frameW_ * packed);
+  bytesPerLine_ = std::max(static_cast<int>(fmt.fmt.pix.bytesperline), frameW_ * PackedBytes(fourcc_));
 
   v4l2_requestbuffers req{};
   req.count = 4;
@@ -289,18 +297,22 @@ bool TVideoCap::TakeFrame(int waitMs) {
   return ok;
 }
 
-bool TVideoCap::Convert(const std::uint8_t *data, std::size_t used) {
-  const std::size_t w = static_cast<std::size_t>(frameW_), h = static_cast<std::size_t>(frameH_);
-  const std::size_t line = static_cast<std::size_t>(bytesPerLine_);
-  std::uint8_t *out = frame_.data();
-  if (fourcc_ == V4L2_PIX_FMT_MJPEG || fourcc_ == V4L2_PIX_FMT_JPEG)
-    return DecodeJpegFrame(data, used, frameW_, frameH_, frame_);
-  if (used < line * (h - 1) + w * (fourcc_ == V4L2_PIX_FMT_GREY ? 1 : fourcc_ == V4L2_PIX_FMT_YUYV ? 2 : 3))
-    return false;  // a short frame
+bool ConvertCameraFrame(std::uint32_t fourcc, int width, int height, int bytesPerLine,
+                        const std::uint8_t *data, std::size_t used, std::vector<std::uint8_t> &bgr) {
+  if (width <= 0 || height <= 0 || !data) return false;
+  const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+  if (bgr.size() < w * h * 3) return false;
+  if (fourcc == V4L2_PIX_FMT_MJPEG || fourcc == V4L2_PIX_FMT_JPEG)
+    return DecodeJpegFrame(data, used, width, height, bgr);
+  const std::size_t packed = static_cast<std::size_t>(PackedBytes(fourcc));
+  if (packed == 0) return false;
+  const std::size_t line = std::max(static_cast<std::size_t>(bytesPerLine < 0 ? 0 : bytesPerLine), w * packed);
+  if (used < line * (h - 1) + w * packed) return false;  // a short frame
+  std::uint8_t *out = bgr.data();
   for (std::size_t y = 0; y < h; ++y) {
     const std::uint8_t *row = data + y * line;
     std::uint8_t *o = out + y * w * 3;
-    switch (fourcc_) {
+    switch (fourcc) {
       case V4L2_PIX_FMT_YUYV:
         for (std::size_t x = 0; x + 1 < w; x += 2, row += 4, o += 6) {
           YuvToBgr(row[0], row[1], row[3], o);
@@ -311,13 +323,16 @@ bool TVideoCap::Convert(const std::uint8_t *data, std::size_t used) {
       case V4L2_PIX_FMT_RGB24:
         for (std::size_t x = 0; x < w; ++x, row += 3, o += 3) o[0] = row[2], o[1] = row[1], o[2] = row[0];
         break;
-      case V4L2_PIX_FMT_GREY:
+      default:  // grey
         for (std::size_t x = 0; x < w; ++x, o += 3) o[0] = o[1] = o[2] = row[x];
         break;
-      default: return false;
     }
   }
   return true;
+}
+
+bool TVideoCap::Convert(const std::uint8_t *data, std::size_t used) {
+  return ConvertCameraFrame(fourcc_, frameW_, frameH_, bytesPerLine_, data, used, frame_);
 }
 
 TBitmapView TVideoCap::FrameView() const {
@@ -463,6 +478,7 @@ std::vector<TVideoControl> TVideoCap::Controls() {
                                                 : TVideoControl::ctInteger;
       c.minimum = q.minimum, c.maximum = q.maximum, c.step = q.step > 0 ? q.step : 1;
       c.defaultValue = q.default_value;
+      c.camera = V4L2_CTRL_ID2CLASS(id) == V4L2_CTRL_CLASS_CAMERA;
       v4l2_control v{};
       v.id = id;
       c.value = Ioctl(fd_, VIDIOC_G_CTRL, &v) == 0 ? v.value : q.default_value;
@@ -488,4 +504,63 @@ bool TVideoCap::SetControl(std::uint32_t id, int value) {
   v.id = id;
   v.value = value;
   return Ioctl(fd_, VIDIOC_S_CTRL, &v) == 0;
+}
+
+bool TVideoCap::HasSetup(int kind) {
+  if (fd_ < 0 || !VideoCapDialogHook) return false;
+  switch (kind) {
+    case 0:
+    case 1: {
+      const bool camera = kind == 0;
+      for (const TVideoControl &c : Controls())
+        if (c.camera == camera) return true;
+      return false;
+    }
+    case 2: return !FrameSizes().empty();
+    default: return false;  // no compression to set
+  }
+}
+
+std::vector<TFrameSize> TVideoCap::FrameSizes() {
+  std::vector<TFrameSize> sizes;
+  if (fd_ < 0 || !fourcc_) return sizes;
+  auto add = [&sizes](int w, int h) {
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return;
+    for (const TFrameSize &s : sizes)
+      if (s.width == w && s.height == h) return;
+    sizes.push_back({w, h});
+  };
+  for (__u32 i = 0; i < 64; ++i) {
+    v4l2_frmsizeenum e{};
+    e.index = i;
+    e.pixel_format = fourcc_;
+    if (Ioctl(fd_, VIDIOC_ENUM_FRAMESIZES, &e) != 0) break;
+    if (e.type == V4L2_FRMSIZE_TYPE_DISCRETE) {
+      add(static_cast<int>(e.discrete.width), static_cast<int>(e.discrete.height));
+      continue;
+    }
+    // A range: the usual sizes that lie in it.
+    const v4l2_frmsize_stepwise &r = e.stepwise;
+    static const TFrameSize usual[] = {{320, 240},  {640, 480},   {800, 600},   {1024, 768},
+                                       {1280, 720}, {1280, 1024}, {1600, 1200}, {1920, 1080}};
+    for (const TFrameSize &u : usual) {
+      const auto w = static_cast<__u32>(u.width), h = static_cast<__u32>(u.height);
+      if (w < r.min_width || w > r.max_width || h < r.min_height || h > r.max_height) continue;
+      if (r.step_width > 1 && (w - r.min_width) % r.step_width) continue;
+      if (r.step_height > 1 && (h - r.min_height) % r.step_height) continue;
+      add(u.width, u.height);
+    }
+    break;
+  }
+  return sizes;
+}
+
+bool TVideoCap::SetFrameSize(int width, int height) {
+  if (width < 16 || height < 16 || width > 8192 || height > 8192) return false;
+  requested_ = {width, height};
+  if (fd_ < 0) return true;
+  const bool wasPreviewing = previewing_;
+  if (!Open()) return false;
+  if (wasPreviewing) Scan();
+  return true;
 }

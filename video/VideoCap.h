@@ -17,7 +17,24 @@ struct TVideoControl {
   enum { ctInteger, ctBoolean, ctMenu } type = ctInteger;
   int minimum = 0, maximum = 0, step = 1, defaultValue = 0, value = 0;
   std::vector<std::pair<int, std::string>> items;  // menu entries
+  // A control of the camera class (exposure, focus, zoom ...), shown by the
+  // source dialog; the others (brightness, contrast ...) by the display dialog.
+  bool camera = false;
 };
+
+struct TFrameSize {
+  int width = 0, height = 0;
+};
+inline bool operator==(const TFrameSize &a, const TFrameSize &b) {
+  return a.width == b.width && a.height == b.height;
+}
+
+// A frame as the device delivers it (V4L2 pixel format, rows of bytesPerLine
+// bytes, `used` bytes in all) into blue, green, red, rows back to back (bgr
+// must hold width x height x 3). False for a short frame, a format it does
+// not read or a picture that does not decode to width x height.
+bool ConvertCameraFrame(std::uint32_t fourcc, int width, int height, int bytesPerLine,
+                        const std::uint8_t *data, std::size_t used, std::vector<std::uint8_t> &bgr);
 
 class TVideoCap : public TVideo {
 public:
@@ -45,9 +62,16 @@ public:
 
   int DriverIndex;
 
+  bool HasSetup(int kind) override;
+
   // --- what the device offers (for the setup dialogs)
-  std::vector<TVideoControl> Controls();
-  bool SetControl(std::uint32_t id, int value);
+  virtual std::vector<TVideoControl> Controls();
+  virtual bool SetControl(std::uint32_t id, int value);
+  // The frame sizes the device offers in its pixel format, and the one asked
+  // for (640 x 480 at first); setting it reopens an open device in that size.
+  virtual std::vector<TFrameSize> FrameSizes();
+  virtual bool SetFrameSize(int width, int height);
+  TFrameSize RequestedSize() const { return requested_; }
   // The pixel format delivered ("YUYV", "MJPG" ...) and the frame size.
   std::string FormatName() const;
   int FrameWidth() const { return frameW_; }
@@ -79,6 +103,7 @@ private:
   int frameW_ = 0, frameH_ = 0, bytesPerLine_ = 0;
   std::vector<std::uint8_t> frame_;  // blue, green, red, rows back to back
   bool haveFrame_ = false;
+  TFrameSize requested_{640, 480};
 };
 
 // Name and version of the capture device of an index, for the setup dialog's

@@ -13,13 +13,13 @@
 namespace {
 
 enum tagAutStr {
-  sidCannotRead = 9740,
-  sidNotAutFile = 9741,
-  sidHeaderCut = 9742,
-  sidStepCut = 9743,
-  sidCannotWrite = 9744,
-  sidNoName = 9745,
-  sidTooMany = 9746,
+  sidCannotRead = 9820,
+  sidNotAutFile = 9821,
+  sidHeaderCut = 9822,
+  sidStepCut = 9823,
+  sidCannotWrite = 9824,
+  sidNoName = 9825,
+  sidTooMany = 9826,
 };
 
 constexpr std::size_t kRecordHead = 10;  // four header words and n
@@ -117,9 +117,7 @@ int TAutFile::Open(const char *name) {
     return Fail(LoadMessage(signed_ ? sidHeaderCut : sidNotAutFile, {file}));
 
   std::istringstream in(bytes, std::ios::binary);
-  TMyFile header;
-  header.FormData = FormData;
-  std::memcpy(header.Signature, Signature, sizeof Signature);
+  TMyFile header = HeaderCopy();
   if (!header.ReadHeader(in)) return Fail(LoadMessage(sidHeaderCut, {file}));
 
   TBinReader reader(in);
@@ -136,34 +134,21 @@ int TAutFile::Open(const char *name) {
   if (!signed_ && !reader.AtEnd()) return Fail(LoadMessage(sidNotAutFile, {file}));
   if (!Program.AppendAll(steps)) return Fail(LoadMessage(sidTooMany, {file}));
 
-  FormData = header.FormData;
-  std::memcpy(Signature, header.Signature, sizeof Signature);
-  FileName = file;
+  TakeHeader(header, file);
   LastError.clear();
   return 1;
 }
 
 std::string TAutFile::SaveBytes() {
-  SetSignature(kFileSignature);
-  std::ostringstream out(std::ios::binary);
-  WriteHeader(out);
-  TBinWriter w(out);
-  if (!WriteProgram(Program, w)) return std::string();
-  return out.str();
+  return SaveBytesWith([this](TBinWriter &w) { return WriteProgram(Program, w) == 1; });
 }
 
 int TAutFile::Save(const char *name) {
   const std::string given = name ? std::string(name) : FileName;
   if (given.empty()) return Fail(LoadStr(sidNoName));
   const std::string file = AutFileName(given);
-  TBusyCursor busy;
-  TSafeFileWriter writer(file, true);
-  if (!writer.IsOpen()) return Fail(LoadMessage(sidCannotWrite, {file}));
-  SetSignature(kFileSignature);
-  bool ok = WriteHeader(writer.stream());
-  TBinWriter w(writer.stream());
-  ok = WriteProgram(Program, w) == 1 && ok;
-  if (!ok || !writer.Commit()) return Fail(LoadMessage(sidCannotWrite, {file}));
+  if (SaveWhole(file, [this](TBinWriter &w) { return WriteProgram(Program, w) == 1; }) != srDone)
+    return Fail(LoadMessage(sidCannotWrite, {file}));
   FileName = file;
   LastError.clear();
   return 1;

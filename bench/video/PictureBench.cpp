@@ -118,9 +118,14 @@ static void BM_Invert(benchmark::State &state) {
 }
 BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond);
 
+// Gain and offset start from the frame each time (applied over and over, the
+// picture would end all white).
 static void BM_GainOffset(benchmark::State &state) {
   TImg img = Frame();
   for (auto _ : state) {
+    state.PauseTiming();
+    img = Frame();
+    state.ResumeTiming();
     img.GainOffset(1.2, -10);
     benchmark::DoNotOptimize(img.Rows()[0][0]);
   }
@@ -131,6 +136,9 @@ BENCHMARK(BM_GainOffset)->Unit(benchmark::kMillisecond);
 static void BM_GainOffsetRGB(benchmark::State &state) {
   TBmp24 pic = ColourFrame();
   for (auto _ : state) {
+    state.PauseTiming();
+    pic = ColourFrame();
+    state.ResumeTiming();
     pic.GainOffset(1.2, -10);
     benchmark::DoNotOptimize(pic.Rows()[0][0]);
   }
@@ -315,18 +323,26 @@ static void BM_Invert_OpenCV(benchmark::State &state) {
 }
 BENCHMARK(BM_Invert_OpenCV)->Unit(benchmark::kMillisecond);
 
-static void BM_GainOffset_OpenCV(benchmark::State &state) {
-  cv::Mat m = Mat(Frame());
+// Gain and offset on a fresh copy of src each time; for colour, on each
+// channel alone (ours holds the three channels to one factor).
+static void GainOffsetOpenCV(benchmark::State &state, const cv::Mat &src) {
+  cv::Mat m = src.clone();
   for (auto _ : state) {
+    state.PauseTiming();
+    src.copyTo(m);
+    state.ResumeTiming();
     m.convertTo(m, -1, 1.2, -10);
     benchmark::DoNotOptimize(m.data);
   }
   Pixels(state);
 }
+static void BM_GainOffset_OpenCV(benchmark::State &state) { GainOffsetOpenCV(state, Mat(Frame())); }
 BENCHMARK(BM_GainOffset_OpenCV)->Unit(benchmark::kMillisecond);
+static void BM_GainOffsetRGB_OpenCV(benchmark::State &state) { GainOffsetOpenCV(state, Mat(ColourFrame())); }
+BENCHMARK(BM_GainOffsetRGB_OpenCV)->Unit(benchmark::kMillisecond);
 
-static void BM_Dilate3x3_OpenCV(benchmark::State &state) {
-  cv::Mat m = Mat(Frame());
+// 3 x 3 dilation in place; colour pictures dilate each channel alone.
+static void DilateOpenCV(benchmark::State &state, cv::Mat m) {
   const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
   for (auto _ : state) {
     cv::dilate(m, m, kernel);
@@ -334,17 +350,9 @@ static void BM_Dilate3x3_OpenCV(benchmark::State &state) {
   }
   Pixels(state);
 }
+static void BM_Dilate3x3_OpenCV(benchmark::State &state) { DilateOpenCV(state, Mat(Frame())); }
 BENCHMARK(BM_Dilate3x3_OpenCV)->Unit(benchmark::kMillisecond);
-
-static void BM_Dilate3x3RGB_OpenCV(benchmark::State &state) {
-  cv::Mat m = Mat(ColourFrame());
-  const cv::Mat kernel = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3));
-  for (auto _ : state) {
-    cv::dilate(m, m, kernel);
-    benchmark::DoNotOptimize(m.data);
-  }
-  Pixels(state);
-}
+static void BM_Dilate3x3RGB_OpenCV(benchmark::State &state) { DilateOpenCV(state, Mat(ColourFrame())); }
 BENCHMARK(BM_Dilate3x3RGB_OpenCV)->Unit(benchmark::kMillisecond);
 
 static void BM_GreyToRGB_OpenCV(benchmark::State &state) {

@@ -1,6 +1,7 @@
 // HEIDENHAIN position display (32 static, 39 move), asked with STX. A line
 // ended by CR holds fields X=, Y=, Z= (each value behind the first '=' of its
-// field) and 'R' marks, which end a field and open none. The Y field
+// field) and 'R' marks, which end a field and open none (every 'R' ends the
+// value it follows). The Y field
 // completes a reading; the point is taken once every field of its line is
 // stored, so a one-line three-axis reading carries its own Z.
 #include <string_view>
@@ -34,7 +35,11 @@ void HandleLine(THeidenhainReader &r, std::string_view line, bool isStatic) {
     if (!found[a]) continue;
     const size_t eq = fields[a].find('=');
     double v;
-    if (eq == std::string_view::npos || !TryParseNumberField(fields[a].substr(eq + 1), v)) {
+    // Every 'R' ends a value, not only the line's first: digits behind a later
+    // one would otherwise be gathered into the number.
+    std::string_view text = eq == std::string_view::npos ? std::string_view() : fields[a].substr(eq + 1);
+    text = text.substr(0, text.find('R'));
+    if (eq == std::string_view::npos || !TryParseNumberField(text, v)) {
       r.broken = true;
       return;
     }

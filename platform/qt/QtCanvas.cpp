@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/pixelrows.h"
 #include "platform/qt/QtText.h"
 
 QColor ToQColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
@@ -87,11 +88,10 @@ bool CopyInto(QImage &dst, int x, int y, const TBitmapView &b) {
         static_cast<std::size_t>(x0 - x) * static_cast<std::size_t>(b.bytesPerPixel);
     switch (b.bytesPerPixel) {
       case 1:
-        for (int i = 0; i < n; ++i) d[i] = 0xFF000000u | (s[i] * 0x010101u);
+        GreyToXrgb(s, d, static_cast<std::size_t>(n));
         break;
       case 3:
-        for (int i = 0; i < n; ++i)
-          d[i] = 0xFF000000u | (QRgb(s[3 * i + 2]) << 16) | (QRgb(s[3 * i + 1]) << 8) | s[3 * i];
+        BgrToXrgb(s, d, static_cast<std::size_t>(n));
         break;
       default:
         for (int i = 0; i < n; ++i) {
@@ -256,24 +256,41 @@ int TQtCanvas::TabbedTextOut(int x, int y, const char *text, int count, int tabC
   p.setPen(ToQColor(Font.Color));
   // Tab stops: the given ones, then every 8 average character widths.
   const int deflt = tabCount == 1 && tabStops ? tabStops[0] : 8 * fm.averageCharWidth();
-  int cx = x;
   const QStringList parts = s.split('\t');
-  int stop = 0;
-  for (int i = 0; i < parts.size(); ++i) {
-    if (i > 0) {
-      int next = 0;
-      if (tabCount > 1 && tabStops && stop < tabCount) {
-        next = tabOrigin + tabStops[stop++];
-      } else {
-        const int step = deflt > 0 ? deflt : 1;
-        next = tabOrigin + ((cx - tabOrigin) / step + 1) * step;
+  // Lays the parts out from x0; draws them when draw is set; returns the width.
+  auto layout = [&](int x0, int baseline, bool draw) {
+    int cx = x0;
+    int stop = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+      if (i > 0) {
+        int next = 0;
+        if (tabCount > 1 && tabStops && stop < tabCount) {
+          next = tabOrigin + (x0 - x) + tabStops[stop++];
+        } else {
+          const int step = deflt > 0 ? deflt : 1;
+          const int origin = tabOrigin + (x0 - x);
+          next = origin + ((cx - origin) / step + 1) * step;
+        }
+        cx = next > cx ? next : cx;
       }
-      cx = next > cx ? next : cx;
+      if (draw) p.drawText(QPoint(cx, baseline), parts[i]);
+      cx += fm.horizontalAdvance(parts[i]);
     }
-    p.drawText(QPoint(cx, y + fm.ascent()), parts[i]);
-    cx += fm.horizontalAdvance(parts[i]);
-  }
-  const int w = cx - x;
+    return cx - x0;
+  };
+  // The reference point as the text alignment says (left and top by default).
+  const int w = layout(x, 0, false);
+  int x0 = x;
+  if ((TextAlign & TA_CENTER) == TA_CENTER)
+    x0 = x - w / 2;
+  else if (TextAlign & TA_RIGHT)
+    x0 = x - w;
+  int baseline = y + fm.ascent();
+  if ((TextAlign & TA_BASELINE) == TA_BASELINE)
+    baseline = y;
+  else if (TextAlign & TA_BOTTOM)
+    baseline = y - fm.descent();
+  layout(x0, baseline, true);
   return (fm.height() << 16) | (w & 0xFFFF);
 }
 

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <hwy/targets.h>
 
 #include "elements/FitMoments.h"
 
@@ -47,4 +51,36 @@ TEST(FitMoments, SumsAndBoxMatchPointByPoint) {
           EXPECT_EQ(f.hi[d], hi[d]) << what;
         }
       }
+}
+
+// The sums are the same bits on every instruction set the pass is built for.
+TEST(FitMoments, EveryInstructionSetGivesTheSameBits) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> coord(-1.0f, 1.0f);
+  std::vector<TPoint3D> pts;
+  for (int k = 0; k < 1003; ++k) pts.emplace_back(250 + coord(rng), 180 + coord(rng), 20 + coord(rng));
+  const double ref[3] = {pts[0].x, pts[0].y, pts[0].z};
+  auto run = [&] {
+    std::vector<double> all;
+    for (int degree : {2, 3})
+      for (bool withZ : {false, true}) {
+        TFitMoments f;
+        FitMomentsPass(pts.data(), static_cast<int>(pts.size()), ref, degree, withZ, f);
+        all.insert(all.end(), std::begin(f.sum), std::end(f.sum));
+        all.insert(all.end(), std::begin(f.radial), std::end(f.radial));
+      }
+    return all;
+  };
+  const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
+  ASSERT_FALSE(targets.empty());
+  hwy::SetSupportedTargetsForTest(targets.front());
+  const std::vector<double> first = run();
+  for (std::int64_t t : targets) {
+    hwy::SetSupportedTargetsForTest(t);
+    const std::vector<double> now = run();
+    ASSERT_EQ(now.size(), first.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+      ASSERT_EQ(std::memcmp(&now[i], &first[i], sizeof(double)), 0) << hwy::TargetName(t) << " sum " << i;
+  }
+  hwy::SetSupportedTargetsForTest(0);
 }

@@ -92,6 +92,16 @@ TEST_F(KernelsTest, TangentLines) {
   EXPECT_NE(t.GetItems()[0].Start.y, t.GetItems()[1].Start.y);
   EXPECT_EQ(TangentLines(TSPoint(1, 1, 0), Circle(0, 0, 3)).GetCount(), 0);
   EXPECT_EQ(TangentLines(TSPoint(3, 0, 0), Circle(0, 0, 3)).GetCount(), 0);
+  // A circle above z = 0: the tangents lie at its height, 4 long in space too.
+  TSCircle high = Circle(0, 0, 3);
+  high.Centre.z = 7;
+  const TSLines h = TangentLines(TSPoint(5, 0, 7), high);
+  ASSERT_EQ(h.GetCount(), 2);
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_POINT_NEAR(h.GetItems()[k].End, 5, 0, 7, 0);
+    EXPECT_NEAR(h.GetItems()[k].Start.z, 7, 0);
+    EXPECT_NEAR(h.GetItems()[k].Length, 4, 1e-5);
+  }
 }
 
 }  // namespace

@@ -122,6 +122,25 @@ TEST_F(LineTest, LengthStaysRightAfterUnitChangeSaveAndReload) {
   EXPECT_POINT_NEAR(r.End, 25.4f, 0, 0, 1e-5);
 }
 
+// The measured points keep the unit they were taken in; a frame change after
+// a change of unit moves them in the line's unit all the same, so the line
+// read back from them lies where the line was.
+TEST_F(LineTest, FrameChangeAfterUnitChangeMovesThePointsInTheLinesUnit) {
+  Queue(0, 0, 0);
+  Queue(25.4f, 0, 0);
+  TSLine l;
+  ASSERT_EQ(l.Measure(), 1);
+  l.SetLengthUnit(unINCH, 1);
+  l.Transform(TranslateMatrix(1, 0, 0));
+  EXPECT_POINT_NEAR(l.Start, 1, 0, 0, 1e-6);
+  EXPECT_POINT_NEAR(l.End, 2, 0, 0, 1e-6);
+  TSLine r;
+  ASSERT_EQ(LoadBytes(r, SaveBytes(l)), 1);
+  EXPECT_POINT_NEAR(r.Start, 1, 0, 0, 1e-5);
+  EXPECT_POINT_NEAR(r.End, 2, 0, 0, 1e-5);
+  EXPECT_FLOAT_EQ(r.Length, 1);
+}
+
 TEST_F(LineTest, EquationConstructor) {
   struct Case {
     float a, b, c;

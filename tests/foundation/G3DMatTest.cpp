@@ -90,3 +90,20 @@ TEST(G3DMat, FitWorldMakesASquareOfTheDiagonal) {
   EXPECT_NEAR(c.x, 100.5f, 1e-3f);
   EXPECT_NEAR(c.y, 99.5f, 1e-3f);
 }
+
+// Turned about all three axes the view applies Z, then Y, then X about the
+// centre; the combined matrix is the view followed by the screen.
+TEST(G3DMat, RotationAboutThreeAxesAndTheCombinedMatrix) {
+  TG3DMat g;
+  g.SetWorldRect(-2, -2, 2, 2);
+  g.SetRotate(30, 40, 50);
+  const TPoint3D p(1.5f, 0.2f, 0.9f);
+  const TPoint3D v = TransformPoint(p, g.GetViewMatrix());
+  EXPECT_NEAR(v.x, 1.535436f, 2e-5f);
+  EXPECT_NEAR(v.y, 0.919958f, 2e-5f);
+  EXPECT_NEAR(v.z, 0.461162f, 2e-5f);
+  const TPoint3D screen = TransformPoint(v, g.GetScreenMatrix());
+  const TPoint3D both = TransformPoint(p, g.GetMatrix());
+  EXPECT_NEAR(both.x, screen.x, 1e-3f);
+  EXPECT_NEAR(both.y, screen.y, 1e-3f);
+}

@@ -75,3 +75,17 @@ TEST(Transform, ViewPresets) {
                 Length3D(TPoint3D(1, 2, 3)), 1e-5f)
         << k;
 }
+
+// Presets turning about two axes: X first, then Y, then Z (row vectors), so
+// swapped rows or a product in the other order give other points.
+TEST(Transform, ViewPresetsAboutSeveralAxes) {
+  const struct {
+    int kind;
+    float x, y, z;  // (1, 2, 3) seen in the preset
+  } cases[] = {{Rear, -1, -3, -2},
+               {YXEqualA, -1.841446f, -0.098782f, 3.255659f},
+               {ZXEqualA, -0.208630f, -1.622843f, 3.364945f},
+               {Equal2A, -0.891332f, 0.468127f, 3.603662f}};
+  for (const auto &c : cases)
+    ExpectPoint(TransformPoint(TPoint3D(1, 2, 3), GetFigKindMatrix(c.kind)), c.x, c.y, c.z, 2e-5f);
+}

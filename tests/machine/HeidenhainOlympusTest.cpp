@@ -48,6 +48,30 @@ TEST_F(Heidenhain, LinesOfTheParts) {
   EXPECT_EQ(Points3DBufCount(), 0);
 }
 
+// What stands behind an 'R' up to the next axis letter belongs to no axis,
+// digits included.
+TEST_F(Heidenhain, DigitsBehindAnRBelongToNoAxis) {
+  Use(HEIDENHAIN, "heidenhain");
+  const struct {
+    const char *lines;
+    float x, y, z;
+  } cases[] = {
+      {"X=  +5.000 R 1.5\r\nY=  -6.000 R 2.5\r\n", 5, -6, 0},
+      {"X= 7.25 R12 Y= 8.5 R-3 Z= 9.75 R 44\r", 7.25f, 8.5f, 9.75f},
+      {"R 3 X= 1.5 Y= 2.5\r", 1.5f, 2.5f, 9.75f},  // before the first axis too
+  };
+  for (const auto &c : cases) {
+    Feed(c.lines);
+    Tick();
+    EXPECT_FLOAT_EQ(PosBufGetAxis(0), c.x) << c.lines;
+    EXPECT_FLOAT_EQ(PosBufGetAxis(1), c.y) << c.lines;
+    EXPECT_FLOAT_EQ(PosBufGetAxis(2), c.z) << c.lines;
+    ASSERT_EQ(Points3DBufCount(), 1) << c.lines;
+    TPoint3D p;
+    Points3DBufPop(&p);
+  }
+}
+
 TEST_F(Heidenhain, MoveKindWaitsForTheYLineThenAsksAgainAfterTheLimit) {
   Use(HEIDENHAIN2, "heidenhain");
   link->SetSilent(true);

@@ -203,6 +203,19 @@ TEST_F(IniTest, LoneCrInNamesReadsAndWritesAlike) {
   EXPECT_EQ(again.ReadSections(), std::vector<std::string>{"C D"});
 }
 
+// The same rule holds for a lone CR in a value: a value read and written
+// back reads the same.
+TEST_F(IniTest, LoneCrInAValueReadsAsItIsWritten) {
+  dir.write("ORBISK.INI", "[S]\r\nK=a\rb\r\r\nN=1\r\n");
+  TIniFile ini(path);
+  const std::string value = ini.ReadString("S", "K", "");
+  EXPECT_EQ(value, "a b");
+  ASSERT_TRUE(ini.WriteString("S", "K", value));
+  TIniFile again(path);
+  EXPECT_EQ(again.ReadString("S", "K", ""), value);
+  EXPECT_EQ(again.ReadInteger("S", "N", 0), 1);
+}
+
 TEST_F(IniTest, EraseSectionAndDeleteKey) {
   dir.write("ORBISK.INI", "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n\r\n[a]\r\nw=4\r\n");
   TIniFile ini(path);

@@ -3,7 +3,8 @@
 // n normal values), c4 and c2 (bias of the sample and population standard
 // deviation) and the standard deviation of the median, by numerical
 // integration. Each table entry must equal the derived constant to the digits
-// the published tables print (three decimals, four for c2).
+// the published tables print (three decimals, four for c2); E2 is 3 / d2 of
+// the printed d2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,31 +128,6 @@ TDerived Derive(int n) {
 
 const char *const kNames[ftCount] = {"A2", "D3", "D4", "d2", "A2 median", "E2", "A1", "A3", "B3", "B4", "c2", "c4"};
 
-// Entries where the table keeps the value of the older published tables
-// rather than the rounding of the exact constant; each is pinned exactly and
-// lies within one and a half units of the exact constant.
-struct TKept {
-  int table, n;
-  float value;
-};
-const TKept kKept[] = {
-    {ftE2, 2, 2.66f},   {ftE2, 11, 0.945f}, {ftE2, 14, 0.88f},  // 3 / d2 of the rounded d2
-    {ftD4, 5, 2.115f},                                        // 2.11450, rounded up
-    {ftc4, 16, 0.984f},                                       // 0.9835 rounded again
-    {ftD3, 12, 0.284f}, {ftD4, 12, 1.716f}, {ftD3, 13, 0.308f}, {ftD4, 13, 1.692f},
-    {ftD3, 14, 0.329f}, {ftD4, 14, 1.671f}, {ftD3, 15, 0.348f}, {ftD4, 15, 1.652f},
-    {ftD3, 16, 0.364f}, {ftD4, 16, 1.636f}, {ftD3, 17, 0.379f}, {ftD4, 17, 1.621f},
-    {ftD3, 18, 0.392f}, {ftD4, 18, 1.608f}, {ftD3, 20, 0.414f}, {ftD4, 20, 1.586f},
-    {ftD3, 22, 0.434f}, {ftD4, 22, 1.566f}, {ftB4, 12, 1.645f}, {ftA2Median, 18, 0.234f},
-    {ftA2Median, 19, 0.232f},
-};
-
-const TKept *Kept(int table, int n) {
-  for (const TKept &k : kKept)
-    if (k.table == table && k.n == n) return &k;
-  return nullptr;
-}
-
 }  // namespace
 
 TEST(ControlFactors, EveryEntryIsTheNormalTheoryConstantToItsPrintedDigits) {
@@ -161,12 +137,9 @@ TEST(ControlFactors, EveryEntryIsTheNormalTheoryConstantToItsPrintedDigits) {
       if (n > FactorTableLast(t)) continue;
       const double unit = t == ftc2 ? 1e-4 : 1e-3;
       const double table = ControlFactor(t, n);
-      if (const TKept *k = Kept(t, n)) {
-        EXPECT_EQ(ControlFactor(t, n), k->value) << kNames[t] << " n=" << n;
-        EXPECT_NEAR(table, d.v[t], 1.5 * unit) << kNames[t] << " n=" << n;
-      } else {
-        EXPECT_NEAR(table, d.v[t], 0.5 * unit + 2e-6) << kNames[t] << " n=" << n << " derived " << d.v[t];
-      }
+      // E2 is 3 / d2 of the printed d2, as the published tables make it.
+      const double want = t == ftE2 ? std::round(3000.0 / ControlFactor(ftd2, n)) / 1000.0 : d.v[t];
+      EXPECT_NEAR(table, want, 0.5 * unit + 2e-6) << kNames[t] << " n=" << n << " derived " << want;
     }
   }
 }

@@ -7,7 +7,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "tests/support/RecorderHost.h"
@@ -18,6 +22,7 @@
 #include "video/Videoproc.h"
 #include "video/gui/RatioSetDlg.h"
 #include "video/gui/SensityDlg.h"
+#include "video/gui/VideoCapDlg.h"
 #include "video/gui/VideoSetupDlg.h"
 #include "video/gui/VideoVCL.h"
 
@@ -28,9 +33,12 @@ protected:
   void SetUp() override {
     TestApp();
     Videoproc::Restart(2);
-    previous = SetVideoFactory([this](tagCardKind, TVideoWindow *w, const std::string &, int) {
+    previous = SetVideoFactory([this](tagCardKind kind, TVideoWindow *w, const std::string &, int) {
       ++made;
-      return new TSimVideo(w);
+      kinds.push_back(kind);
+      auto *v = new TSimVideo(w);
+      v->setups = simSetups;
+      return v;
     });
     panel = std::make_unique<TVideoVCL>();
   }
@@ -42,13 +50,23 @@ protected:
   TRecorderHost host;
   TVideoFactory previous;
   int made = 0;
+  std::vector<tagCardKind> kinds;  // handed to the factory, in order
+  int simSetups = 0b0101;           // source and format
   std::unique_ptr<TVideoVCL> panel;
+  TSimVideo *Sim() const { return dynamic_cast<TSimVideo *>(panel->GetVideo()); }
 };
 
 // The user picks entry i of a combo box.
 void Pick(QComboBox *c, int i) {
   c->setCurrentIndex(i);
   emit c->activated(i);
+}
+
+// Saves a picture of a form into $ORBISK_ARTIFACTS or the test's folder.
+void SaveForm(QWidget *w, const char *name) {
+  const char *env = std::getenv("ORBISK_ARTIFACTS");
+  const QString dir = env && *env ? QString::fromUtf8(env) : QStringLiteral(".");
+  w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 // The user types a text into an edit and leaves it.
@@ -96,21 +114,105 @@ TEST_F(Dialogs, ChoosingACardListsItsDriverWithoutReconnecting) {
   EXPECT_EQ(dlg.cmbDriver->itemText(0), "Cam (uvcvideo 6.1.0)[0]");
   EXPECT_TRUE(dlg.cmbDriver->itemText(1).endsWith("[2]"));
   EXPECT_EQ(dlg.cmbDriver->currentIndex(), 1);
-  EXPECT_TRUE(dlg.BitBtn2->isEnabled());
 
   Pick(dlg.cmbCard, ckTEKCARD);
   EXPECT_EQ(panel->Card, ckTEKCARD);
   ASSERT_EQ(dlg.cmbDriver->count(), 1);
   EXPECT_EQ(dlg.cmbDriver->itemText(0), "tekdci32.dll");
-  for (QPushButton *b : {dlg.BitBtn1, dlg.BitBtn2, dlg.BitBtn3, dlg.BitBtn5}) EXPECT_FALSE(b->isEnabled());
   EXPECT_FALSE(dlg.chkPreview->isEnabled());
   EXPECT_EQ(made, 1);  // not reconnected
 
   Pick(dlg.cmbCard, ckIV400);
   EXPECT_EQ(dlg.cmbDriver->itemText(0), "IV4DLLNT.DLL");
-  EXPECT_TRUE(dlg.BitBtn2->isEnabled());
-  EXPECT_FALSE(dlg.BitBtn1->isEnabled());
   TVideoSetupDlg::DriverDescription = VideoCapDriverDescription;
+}
+
+// The setup dialog enables the buttons whose dialog the connected driver
+// offers, and nothing while disconnected; a button opens its dialog.
+TEST_F(Dialogs, SetupButtonsAreEnabledOnlyForWhatTheDriverOffers) {
+  const struct {
+    int setups;
+    bool source, display, format, compression;
+  } cases[] = {{0, false, false, false, false},
+               {0b0101, true, false, true, false},
+               {0b1010, false, true, false, true},
+               {0b1111, true, true, true, true}};
+  for (const auto &c : cases) {
+    simSetups = c.setups;
+    panel->SetConnected(false);
+    TVideoSetupDlg dlg;
+    dlg.SetVideo(panel.get());
+    for (QPushButton *b : {dlg.BitBtn1, dlg.BitBtn2, dlg.BitBtn3, dlg.BitBtn5})
+      EXPECT_FALSE(b->isEnabled()) << c.setups << " disconnected";
+    dlg.chkConnected->click();
+    ASSERT_TRUE(panel->Connected);
+    EXPECT_EQ(dlg.BitBtn2->isEnabled(), c.source) << c.setups;
+    EXPECT_EQ(dlg.BitBtn3->isEnabled(), c.display) << c.setups;
+    EXPECT_EQ(dlg.BitBtn1->isEnabled(), c.format) << c.setups;
+    EXPECT_EQ(dlg.BitBtn5->isEnabled(), c.compression) << c.setups;
+    if (c.setups == 0b0101) {
+      dlg.show();
+      QApplication::processEvents();
+      SaveForm(&dlg, "video_setup_source_format");
+    }
+  }
+  TVideoSetupDlg dlg;
+  dlg.SetVideo(panel.get());
+  dlg.BitBtn1->click();
+  dlg.BitBtn3->click();
+  EXPECT_EQ(std::count(Sim()->calls.begin(), Sim()->calls.end(), "SetupFormat"), 1);
+  EXPECT_EQ(std::count(Sim()->calls.begin(), Sim()->calls.end(), "SetupDisplay"), 1);
+  dlg.chkConnected->click();  // disconnected: nothing to set up
+  for (QPushButton *b : {dlg.BitBtn1, dlg.BitBtn2, dlg.BitBtn3, dlg.BitBtn5}) EXPECT_FALSE(b->isEnabled());
+}
+
+// The panel hands its card kind to the driver factory, whichever kind it is.
+TEST_F(Dialogs, PanelHandsItsCardKindToTheDriverFactory) {
+  for (tagCardKind kind : {ckPICOLO, ckVFW, ckIV400, ckPICOLOEZ, ckTEKCARD}) {
+    panel->SetConnected(false);
+    panel->SetCard(kind);
+    panel->SetConnected(true);
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.back(), kind);
+  }
+  // Chosen in the setup dialog, the kind reaches the factory at the next connection.
+  TVideoSetupDlg dlg;
+  dlg.SetVideo(panel.get());
+  Pick(dlg.cmbCard, ckIV400);
+  dlg.chkConnected->click();
+  dlg.chkConnected->click();
+  EXPECT_EQ(kinds.back(), ckIV400);
+}
+
+// Setup shows the one setup dialog modally, bound to the panel and showing its
+// settings.
+TEST_F(Dialogs, PanelSetupShowsTheSetupDialogForThisPanel) {
+  panel->SetCard(ckVFW);
+  panel->SetConnected(true);
+  panel->SetScaled(true);
+  bool seen = false;
+  std::function<void()> poll = [&] {
+    auto *d = qobject_cast<TVideoSetupDlg *>(QApplication::activeModalWidget());
+    if (!d) {
+      QTimer::singleShot(10, poll);
+      return;
+    }
+    seen = true;
+    EXPECT_EQ(d, VideoSetupDlg.data());
+    EXPECT_EQ(d->GetVideo(), panel.get());
+    EXPECT_EQ(d->cmbCard->currentIndex(), ckVFW);
+    EXPECT_TRUE(d->chkConnected->isChecked());
+    EXPECT_TRUE(d->chkScaled->isChecked());
+    EXPECT_TRUE(d->BitBtn2->isEnabled());
+    d->BitBtn4->click();
+  };
+  QTimer::singleShot(0, poll);
+  EXPECT_EQ(panel->Setup(), 1);
+  EXPECT_TRUE(seen);
+  QTimer::singleShot(0, poll);
+  seen = false;
+  panel->Setup();  // the same dialog again
+  EXPECT_TRUE(seen);
 }
 
 TEST_F(Dialogs, SetupCheckBoxesActOnThePanel) {
@@ -249,4 +351,98 @@ TEST_F(Dialogs, PanelOpensItsDialogsOnce) {
   p->SetupSensity();
   EXPECT_EQ(SensityDlg.data(), first);
   EXPECT_EQ(p->GetWorking(), false);
+}
+
+namespace {
+
+// A camera with controls and frame sizes but no device, for its dialogs.
+struct TFakeCamera : TVideoCap {
+  TFakeCamera() : TVideoCap(nullptr, "", 0) {}
+  std::vector<TVideoControl> Controls() override { return controls; }
+  bool SetControl(std::uint32_t id, int value) override {
+    set.emplace_back(id, value);
+    return true;
+  }
+  std::vector<TFrameSize> FrameSizes() override { return sizes; }
+  bool SetFrameSize(int w, int h) override {
+    chosen.push_back({w, h});
+    return TVideoCap::SetFrameSize(w, h);
+  }
+  std::vector<TVideoControl> controls;
+  std::vector<TFrameSize> sizes;
+  std::vector<std::pair<std::uint32_t, int>> set;
+  std::vector<TFrameSize> chosen;
+};
+
+TVideoControl Control(std::uint32_t id, const char *name, bool camera) {
+  TVideoControl c;
+  c.id = id;
+  c.name = name;
+  c.minimum = 0, c.maximum = 255, c.value = 128;
+  c.camera = camera;
+  return c;
+}
+
+// Runs f on the modal dialog once it is up.
+void WhenModal(const std::function<void(QWidget *)> &f) {
+  if (QWidget *w = QApplication::activeModalWidget()) return f(w);
+  QTimer::singleShot(10, [f] { WhenModal(f); });
+}
+
+}  // namespace
+
+// The format dialog lists the sizes the camera offers and sets the chosen one.
+TEST(CameraDialogs, FormatDialogChoosesAmongTheOfferedSizes) {
+  TestApp();
+  TFakeCamera cam;
+  cam.sizes = {{320, 240}, {640, 480}, {1280, 720}};
+  QStringList items;
+  QTimer::singleShot(0, [&] {
+    WhenModal([&](QWidget *w) {
+      auto *combo = w->findChild<QComboBox *>("cmbSize");
+      ASSERT_NE(combo, nullptr);
+      for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+      EXPECT_EQ(combo->currentIndex(), 1);  // the size asked for, 640 x 480
+      SaveForm(w, "camera_format");
+      Pick(combo, 2);
+      static_cast<QDialog *>(w)->accept();
+    });
+  });
+  EXPECT_EQ(ShowVideoCapDialog(cam, 2), 1);
+  EXPECT_EQ(items, (QStringList{"320 x 240", "640 x 480", "1280 x 720"}));
+  ASSERT_EQ(cam.chosen.size(), 1u);
+  EXPECT_EQ(cam.chosen[0], (TFrameSize{1280, 720}));
+  EXPECT_EQ(cam.RequestedSize(), (TFrameSize{1280, 720}));
+}
+
+// The display dialog shows the picture controls, the source dialog the
+// camera's own; a change is set at once.
+TEST(CameraDialogs, DisplayAndSourceShowTheirControls) {
+  TestApp();
+  TFakeCamera cam;
+  cam.controls = {Control(1, "Brightness", false), Control(2, "Contrast", false),
+                  Control(3, "Exposure", true)};
+  for (int kind : {1, 0}) {
+    QStringList labels;
+    QTimer::singleShot(0, [&] {
+      WhenModal([&](QWidget *w) {
+        for (QLabel *l : w->findChildren<QLabel *>()) labels << l->text();
+        SaveForm(w, kind == 1 ? "camera_display" : "camera_source");
+        auto sliders = w->findChildren<QSlider *>();
+        ASSERT_FALSE(sliders.empty());
+        sliders.front()->setValue(77);
+        static_cast<QDialog *>(w)->accept();
+      });
+    });
+    EXPECT_EQ(ShowVideoCapDialog(cam, kind), 1);
+    labels.sort();
+    if (kind == 1) {
+      EXPECT_EQ(labels, (QStringList{"Brightness", "Contrast"}));
+      EXPECT_EQ(cam.set.back(), (std::pair<std::uint32_t, int>{1, 77}));
+    } else {
+      EXPECT_EQ(labels, (QStringList{"Exposure"}));
+      EXPECT_EQ(cam.set.back(), (std::pair<std::uint32_t, int>{3, 77}));
+    }
+  }
+  EXPECT_EQ(ShowVideoCapDialog(cam, 3), 0);  // no compression dialog
 }

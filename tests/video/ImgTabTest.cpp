@@ -361,15 +361,24 @@ TEST(ImgTab, AxisMovesTablesAndSavingWritesTheIdentityAxis) {
   EXPECT_FALSE((*set.At(1))->SetAxis(m));
 }
 
-TEST(ImgTab, SamplingPrefersTheLastAnsweringTable) {
-  TImgTabs set;
+namespace {
+
+// Two 20 x 20 tables at 1 unit a pixel, the second's world the first's moved
+// by 10 in x: they overlap in 10 .. 19.
+void AddOverlappingPair(TImgTabs &set) {
   TImgTab *a = ColourTable(20, 20), *b = ColourTable(20, 20);
   ASSERT_TRUE(a->MakeGridTable(1, 1));
   ASSERT_TRUE(b->MakeGridTable(1, 1));
-  // b's world is a's moved by 10 in x: they overlap in 10 .. 19.
   ASSERT_TRUE(b->SetAxis(TranslateMatrix(10, 0, 0)));
   set.Add(a);
   set.Add(b);
+}
+
+}  // namespace
+
+TEST(ImgTab, SamplingPrefersTheLastAnsweringTable) {
+  TImgTabs set;
+  AddOverlappingPair(set);
   EXPECT_EQ(set.SamplePixel(25, 5).red, 15);  // only b
   EXPECT_EQ(set.SamplePixel(12, 5).red, 2);   // b answered last: b again
   EXPECT_EQ(set.SamplePixel(5, 5).red, 5);    // only a
@@ -605,17 +614,9 @@ TEST(ImgTab, SamplingReachesPastTheFirstColumnAndRow) {
 // Rendering keeps where each pixel samples for the window; it must give what
 // sampling point by point gives, also after the tables change under it.
 TEST(ImgTab, RenderingFollowsSamplingThroughTableChanges) {
-  auto make = [](TImgTabs &set) {
-    TImgTab *a = ColourTable(20, 20), *b = ColourTable(20, 20);
-    ASSERT_TRUE(a->MakeGridTable(1, 1));
-    ASSERT_TRUE(b->MakeGridTable(1, 1));
-    ASSERT_TRUE(b->SetAxis(TranslateMatrix(10, 0, 0)));
-    set.Add(a);
-    set.Add(b);
-  };
   TImgTabs rendered, sampled;
-  make(rendered);
-  make(sampled);
+  AddOverlappingPair(rendered);
+  AddOverlappingPair(sampled);
   const float x0 = -2, y0 = -1.5f, size = 0.7f;
   const int w = 50, h = 33;
   auto check = [&](const char *when) {

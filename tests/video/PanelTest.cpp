@@ -331,3 +331,43 @@ TEST_F(Panel, DriverThatRefreshesItselfGetsNeitherThreadNorTimer) {
   EXPECT_EQ(panel->Thread(), nullptr);
   EXPECT_EQ(panel->Timer(), nullptr);
 }
+
+// A sensity file saved by the panel brings the overlay back, into the overlay
+// state and the panel's own fields; a file that is not one changes nothing.
+TEST_F(Panel, SaveAndLoadSensityCarryTheOverlay) {
+  TTempDir dir;
+  Videoproc::SetPen(3, 0, 0x00FF00);
+  Videoproc::SetPattern(opCIRCLE);
+  Videoproc::SetCenter(200, 150, 640, 480);
+  Videoproc::SetCircle(40, 5);
+  Videoproc::SetSensity(70, 9);
+  const std::string file = dir.file("cursor.sen");
+  ASSERT_EQ(panel->SaveSensity(file.c_str()), 1);
+  EXPECT_EQ(dir.read("cursor.sen").size(), 57u);
+
+  Videoproc::Restart(3);
+  panel->SetOverlayPattern(opNO);
+  ASSERT_EQ(panel->LoadSensity(file.c_str()), 1);
+  const Videoproc::TState s = Videoproc::GetState();
+  EXPECT_EQ(s.Pattern, opCIRCLE);
+  EXPECT_EQ(s.PenWidth, 3);
+  EXPECT_EQ(s.SensityGray, 70);
+  EXPECT_EQ(s.SensityLen, 9);
+  EXPECT_EQ(panel->GetOverlayPattern(), opCIRCLE);
+  EXPECT_EQ(panel->OverlayPen.Width, 3);
+  EXPECT_EQ(panel->OverlayPen.Color, 0x00FF00u);
+  EXPECT_EQ(panel->OverlayCentX, 200);
+  EXPECT_EQ(panel->OverlayCentY, 150);
+  EXPECT_EQ(panel->OverlayCirR, s.RectX);  // the file holds no radius: the state's
+  EXPECT_EQ(panel->OverlaynCir, 5);
+
+  dir.write("short.sen", std::string(56, '\0'));
+  EXPECT_EQ(panel->LoadSensity(dir.file("short.sen").c_str()), 0);
+  EXPECT_EQ(Videoproc::GetState().Pattern, opCIRCLE);
+  EXPECT_EQ(panel->OverlayCentX, 200);
+  EXPECT_EQ(panel->LoadSensity(dir.file("missing.sen").c_str()), 0);
+  EXPECT_EQ(panel->LoadSensity(nullptr), 0);
+  EXPECT_EQ(panel->SaveSensity(nullptr), 0);
+  EXPECT_EQ(panel->SaveSensity(dir.file("no/such/dir.sen").c_str()), 0);
+  EXPECT_EQ(panel->OverlaynCir, 5);
+}

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/AllocWatch.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/video/PictureTestUtil.h"
@@ -246,4 +247,18 @@ TEST(PictureFiles, DamagedAndForeignFilesAreRefusedAndLoseNothing) {
     EXPECT_NE(std::string(e.what()).find("half.jpg"), std::string::npos) << e.what();
   }
   EXPECT_EQ(host.Notices(), 0);
+}
+
+// A JPEG header may claim up to 8192 x 8192 pixels; the pixels are reserved
+// as rows decode, so a small file claiming a large picture costs about what
+// it holds before it is refused.
+TEST(PictureFiles, AJpegClaimingALargePictureReservesOnlyWhatItDecodes) {
+  TRecorderHost host;
+  TTempDir dir;
+  Smooth(40, 30).SaveFile(dir.file("small.jpg"));
+  const std::string big = JpegSized(dir.read("small.jpg"), 8000, 6000);
+  TAllocWatch watch;
+  EXPECT_THROW(DecodeJpeg(reinterpret_cast<const std::uint8_t *>(big.data()), big.size(), "big.jpg"),
+               EPictureError);
+  EXPECT_LT(watch.Largest(), std::size_t(8) << 20);  // the whole picture is 144 MB
 }

@@ -2,14 +2,18 @@
 // vector sizes, against the pixel-by-pixel rule of each.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <vector>
+
+#include <hwy/targets.h>
 
 #include "video/Bmp24.h"
 #include "video/Img.h"
 
 namespace {
 
-const int kWidths[] = {1, 3, 15, 16, 17, 31, 33, 63, 65, 97, 130};
+const int kWidths[] = {1, 3, 15, 16, 17, 31, 33, 63, 65, 97, 130, 301};
 
 TImg RandomGrey(int w, int h, std::mt19937 &rng) {
   TImg img(w, h, 0);
@@ -24,6 +28,18 @@ TBmp24 RandomColour(int w, int h, std::mt19937 &rng) {
     for (int x = 0; x < w; ++x)
       pic.Rows()[y][x] = TRGBPixel(static_cast<std::uint8_t>(rng()), static_cast<std::uint8_t>(rng()),
                                    static_cast<std::uint8_t>(rng()));
+  return pic;
+}
+
+// Mostly dim pixels (channels below 128) with a bright one now and then, so
+// runs of dim pixels and runs with bright ones both occur.
+TBmp24 DimColour(int w, int h, std::mt19937 &rng) {
+  TBmp24 pic = RandomColour(w, h, rng);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      TRGBPixel &p = pic.Rows()[y][x];
+      if ((y * w + x) % 97 != 0) p = TRGBPixel(p.red / 2, p.green / 2, p.blue / 2);
+    }
   return pic;
 }
 
@@ -76,6 +92,31 @@ TEST(PixelKernels, ColourOperationsFollowTheirRule) {
   });
 }
 
+// Gain and offset on colour: one factor for the pixel, f0 = |gain| held to
+// (255 - base) / c for each channel c > 0, each channel base + c s f toward
+// zero within 0 .. 255 (s the gain's sign, base offset or 255 - offset).
+TEST(PixelKernels, ColourGainOffsetFollowsThePixelRule) {
+  const struct {
+    double gain;
+    int offset;
+  } cases[] = {{1.2, -10}, {2.5, 30}, {0.5, 0}, {-1.0, 255}, {-1.7, 40}, {0.0, 100}, {1.0, 255}, {3.0, 300}, {1.1, -400}};
+  for (const auto &c : cases) {
+    const double s = c.gain > 0 ? 1.0 : -1.0, f0 = std::fabs(c.gain), base = c.gain > 0 ? c.offset : 255 - c.offset;
+    const auto rule = [&](const TRGBPixel &p) {
+      double f = f0;
+      for (int v : {p.red, p.green, p.blue})
+        if (v > 0 && f > (255 - base) / v) f = (255 - base) / v;
+      auto ch = [&](int v) {
+        const int t = static_cast<int>(base + v * s * f);
+        return static_cast<std::uint8_t>(t < 0 ? 0 : t > 255 ? 255 : t);
+      };
+      return TRGBPixel(ch(p.red), ch(p.green), ch(p.blue));
+    };
+    for (auto make : {RandomColour, DimColour})
+      CheckEach(make, [&](TBmp24 &p) { p.GainOffset(c.gain, c.offset); }, rule);
+  }
+}
+
 TEST(PixelKernels, GreyAndColourConversions) {
   std::mt19937 rng(8);
   for (int w : kWidths) {
@@ -90,4 +131,44 @@ TEST(PixelKernels, GreyAndColourConversions) {
         ASSERT_TRUE(back.Rows()[y][x] == TRGBPixel::FromGray(g.Rows()[y][x])) << w;
       }
   }
+}
+
+// Every instruction set the kernels are built for gives the same pixels.
+TEST(PixelKernels, EveryInstructionSetGivesTheSamePixels) {
+  auto run = [] {
+    std::mt19937 rng(31);
+    std::vector<std::uint8_t> out;
+    auto keep = [&](const auto &pic) {
+      for (int y = 0; y < pic.GetHeight(); ++y) {
+        const auto *row = reinterpret_cast<const std::uint8_t *>(pic.Rows()[y]);
+        out.insert(out.end(), row, row + pic.GetWidth() * (pic.GetBitsPerPixel() / 8));
+      }
+    };
+    const TImg g = RandomGrey(131, 9, rng), g2 = RandomGrey(131, 9, rng);
+    const TBmp24 c = RandomColour(131, 9, rng), dim = DimColour(300, 3, rng);
+    TImg a = g;
+    a.Threshold(77, kBlackPixel, kWhitePixel), keep(a);
+    a = g, a.Invert(), keep(a);
+    a = g, a.GainOffset(1.3, -20), keep(a);
+    a = g, a.Dilate(1), keep(a);
+    a = g, a.Erode(2), keep(a);
+    keep(TImg::Average(g, g2));
+    keep(c.ToImg());
+    TBmp24 b;
+    b.FromImg(g), keep(b);
+    b = c, b.Threshold(120, kBlackPixel, kWhitePixel), keep(b);
+    b = c, b.Dilate(1), keep(b);
+    b = c, b.Erode(3), keep(b);
+    b = dim, b.GainOffset(1.2, -10), keep(b);
+    return out;
+  };
+  const std::vector<std::int64_t> targets = hwy::SupportedAndGeneratedTargets();
+  ASSERT_FALSE(targets.empty());
+  hwy::SetSupportedTargetsForTest(targets.front());
+  const std::vector<std::uint8_t> first = run();
+  for (std::int64_t t : targets) {
+    hwy::SetSupportedTargetsForTest(t);
+    EXPECT_EQ(run(), first) << hwy::TargetName(t);
+  }
+  hwy::SetSupportedTargetsForTest(0);
 }

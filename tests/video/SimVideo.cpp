@@ -77,6 +77,19 @@ int TSimVideo::GrabOne() {
   return 0;
 }
 
+int TSimVideo::SetupDisplay() {
+  calls.push_back("SetupDisplay");
+  return 1;
+}
+int TSimVideo::SetupFormat() {
+  calls.push_back("SetupFormat");
+  return 1;
+}
+int TSimVideo::SetupCompression() {
+  calls.push_back("SetupCompression");
+  return 1;
+}
+
 int TSimVideo::SetupSource() {
   calls.push_back("SetupSource");
   Channel = 3;

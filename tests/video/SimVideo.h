@@ -37,6 +37,10 @@ public:
   int Scan() override;
   int GrabOne() override;
   int SetupSource() override;
+  int SetupDisplay() override;
+  int SetupFormat() override;
+  int SetupCompression() override;
+  bool HasSetup(int kind) override { return Opened && ((setups >> kind) & 1); }
   void GrabImage(TRgbPixels *image) override;
   int SaveToFile(const char *file) override;
   int SetChannel(int channel) override;
@@ -55,6 +59,9 @@ public:
   // The column of the bar in the current frame.
   int barX = 0;
   int openResult = 1;
+  // The setup dialogs it offers while open: bit k for kind k (0 source,
+  // 1 display, 2 format, 3 compression).
+  int setups = 0;
   std::atomic<int> checks{0};
   std::atomic<bool> destroyed{false};
   // The operations called, in order.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <linux/videodev2.h>
 #include <sys/stat.h>
 
 #include "platform/files.h"
@@ -135,4 +136,93 @@ TEST(FrameFiles, JpegFramesDecodeAndDamageIsRefused) {
   EXPECT_FALSE(DecodeJpegFrame(data, 40, 32, 16, bgr));
   const std::string junk(500, 'x');
   EXPECT_FALSE(DecodeJpegFrame(reinterpret_cast<const std::uint8_t *>(junk.data()), junk.size(), 32, 16, bgr));
+}
+
+// --- frame conversion on byte buffers, as a device delivers them
+
+namespace {
+std::vector<std::uint8_t> Bytes(std::initializer_list<int> b) {
+  std::vector<std::uint8_t> v;
+  for (int x : b) v.push_back(static_cast<std::uint8_t>(x));
+  return v;
+}
+}  // namespace
+
+TEST(CameraFrames, YuyvGivesTheBt601Colours) {
+  // Two pixels per four bytes (Y0 U Y1 V): black/white, then the
+  // studio-range references of red, green and blue.
+  const struct {
+    int y0, u, y1, v;
+    int b0, g0, r0, b1, g1, r1;
+  } cases[] = {{16, 128, 235, 128, 0, 0, 0, 255, 255, 255},
+               {81, 90, 81, 240, 0, 0, 255, 0, 0, 255},
+               {145, 54, 145, 34, 0, 255, 0, 0, 255, 0},
+               {41, 240, 41, 110, 255, 0, 0, 255, 0, 0}};
+  for (const auto &c : cases) {
+    const auto in = Bytes({c.y0, c.u, c.y1, c.v});
+    std::vector<std::uint8_t> out(6, 7);
+    ASSERT_TRUE(ConvertCameraFrame(V4L2_PIX_FMT_YUYV, 2, 1, 4, in.data(), in.size(), out));
+    const int want[6] = {c.b0, c.g0, c.r0, c.b1, c.g1, c.r1};
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(out[k], want[k], 2) << "Y " << c.y0 << " byte " << k;
+  }
+}
+
+TEST(CameraFrames, PackedFormatsWithPaddedRows) {
+  // 2 x 2 pixels, rows padded to 8 bytes (grey) or 10 bytes (colour).
+  const auto rgb = Bytes({10, 20, 30, 40, 50, 60, 0xEE, 0xEE, 0xEE, 0xEE,  //
+                          70, 80, 90, 100, 110, 120});
+  const auto grey = Bytes({5, 6, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 7, 8});
+  const struct {
+    std::uint32_t fourcc;
+    int line;
+    const std::vector<std::uint8_t> *data;
+    std::vector<std::uint8_t> bgr;
+  } cases[] = {
+      {V4L2_PIX_FMT_RGB24, 10, &rgb, Bytes({30, 20, 10, 60, 50, 40, 90, 80, 70, 120, 110, 100})},
+      {V4L2_PIX_FMT_BGR24, 10, &rgb, Bytes({10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120})},
+      {V4L2_PIX_FMT_GREY, 8, &grey, Bytes({5, 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8})},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::uint8_t> out(12, 0);
+    ASSERT_TRUE(ConvertCameraFrame(c.fourcc, 2, 2, c.line, c.data->data(), c.data->size(), out)) << c.fourcc;
+    EXPECT_EQ(out, c.bgr) << c.fourcc;
+    // One byte short of the last row: refused, the picture left alone.
+    std::vector<std::uint8_t> kept(12, 9);
+    EXPECT_FALSE(ConvertCameraFrame(c.fourcc, 2, 2, c.line, c.data->data(), c.data->size() - 1, kept));
+    EXPECT_EQ(kept, std::vector<std::uint8_t>(12, 9));
+  }
+  // A row length below the packed width is read as packed.
+  std::vector<std::uint8_t> out(12, 0);
+  const auto packed = Bytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  ASSERT_TRUE(ConvertCameraFrame(V4L2_PIX_FMT_BGR24, 2, 2, 0, packed.data(), packed.size(), out));
+  EXPECT_EQ(out, packed);
+  // Formats it does not read, and no room for the picture.
+  EXPECT_FALSE(ConvertCameraFrame(V4L2_PIX_FMT_NV12, 2, 2, 2, packed.data(), packed.size(), out));
+  std::vector<std::uint8_t> small(11);
+  EXPECT_FALSE(ConvertCameraFrame(V4L2_PIX_FMT_BGR24, 2, 2, 6, packed.data(), packed.size(), small));
+}
+
+TEST(CameraFrames, MjpegFramesOfTheFrameSizeOnly) {
+  TTempDir dir;
+  ASSERT_TRUE(SaveFrameJpeg(dir.file("f.jpg"), TestPicture(32, 16)));
+  const std::string jpeg = dir.read("f.jpg");
+  const auto *data = reinterpret_cast<const std::uint8_t *>(jpeg.data());
+  std::vector<std::uint8_t> out(32 * 16 * 3, 0);
+  ASSERT_TRUE(ConvertCameraFrame(V4L2_PIX_FMT_MJPEG, 32, 16, 0, data, jpeg.size(), out));
+  EXPECT_NEAR(out[(8 * 32 + 10) * 3 + 2], 128, 16);
+  std::vector<std::uint8_t> other(64 * 16 * 3, 0);
+  EXPECT_FALSE(ConvertCameraFrame(V4L2_PIX_FMT_MJPEG, 64, 16, 0, data, jpeg.size(), other));
+  EXPECT_FALSE(ConvertCameraFrame(V4L2_PIX_FMT_MJPEG, 32, 16, 0, data, 30, out));  // a short frame
+}
+
+TEST(Camera, WithoutADeviceNoSetupDialogHasAnythingToSet) {
+  TRecorderHost host;
+  TVideoCap cap(nullptr, "", 9);
+  for (int kind = 0; kind < 4; ++kind) EXPECT_FALSE(cap.HasSetup(kind)) << kind;
+  EXPECT_TRUE(cap.FrameSizes().empty());
+  EXPECT_TRUE(cap.SetFrameSize(1280, 720));  // kept for the next opening
+  EXPECT_EQ(cap.RequestedSize(), (TFrameSize{1280, 720}));
+  EXPECT_FALSE(cap.SetFrameSize(0, 720));
+  EXPECT_EQ(cap.SetupFormat(), 0);
+  EXPECT_EQ(cap.SetupDisplay(), 0);
 }

@@ -31,6 +31,7 @@
 #include "machine/MachineKind.h"
 #include "machine/PointsBuf.h"
 #include "machine/PosBuf.h"
+#include "machine/gui/DlgMachineXYZ.h"
 #include "machine/gui/MachineXYZ.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -395,8 +396,18 @@ TEST_P(MachinePoints, ThreeMachinePointsBecomeOneCircle) {
   EXPECT_EQ(w->ObjList->count(), 1);
   EXPECT_EQ(Points3DBufCount(), 0);
   // The readouts follow the box.
-  EXPECT_TRUE(PumpUntil([&] { return w->edtX->text().startsWith(QStringLiteral("8.0000")); }, 1500) || r.key)
+  EXPECT_TRUE(PumpUntil([&] { return w->edtX->text() == QStringLiteral("8.0000"); }, 1500))
       << w->edtX->text().toStdString();
+  EXPECT_EQ(w->edtY->text(), QStringLiteral("-8.4641"));
+  // While the large readout shows, the window's readouts stay.
+  QTest::mouseClick(w->edtX, Qt::LeftButton);
+  ASSERT_TRUE(MachineXYZDlg && MachineXYZDlg->isVisible());
+  w->MachineXYZ1PositionSet(w->MachineXYZ1, 1, 2, 3, 4, 5, "##0.0000");
+  EXPECT_EQ(w->edtX->text(), QStringLiteral("8.0000"));
+  MachineXYZDlg->hide();
+  w->MachineXYZ1PositionSet(w->MachineXYZ1, 1, 2, 3, 4, 5, "##0.0000");
+  EXPECT_EQ(w->edtX->text(), QStringLiteral("1.0000"));
+  EXPECT_EQ(w->edtA->text(), QStringLiteral("5.0000"));
 }
 
 INSTANTIATE_TEST_SUITE_P(FootSwitchAndSendKey, MachinePoints,
@@ -447,6 +458,41 @@ TEST_F(MainWindow, AbsentCounterBoxSaysSoOnceAndTheWindowWorksOn) {
   EXPECT_EQ(Items(), 1);
 }
 
+TEST_F(MainWindow, SavingSettingsKeepsTheMachineOnAndTheLanguageSwitchLeavesItOff) {
+  TCounterSim sim("korvel", false);
+  TFootSwitchSim fs;
+  ASSERT_TRUE(sim.Ok() && fs.Ok());
+  SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
+  home.write("ORBISK.INI", "[MachineXYZ]\nEnabled=1\nMachineKind=" + std::to_string(KORVELXY) + "\n");
+  Start();
+  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }));
+  ChooseFile(home.file("copy.ini"));
+  w->actSaveSetupExecute();
+  EXPECT_TRUE(w->MachineXYZ1->Enabled());
+  EXPECT_EQ(TIniFile(home.file("copy.ini")).ReadInteger("MachineXYZ", "Enabled", -1), 1);
+  EXPECT_EQ(TIniFile(home.file("copy.ini")).ReadInteger("MachineXYZ", "MachineKind", -1), KORVELXY);
+
+  w->actLanguageExecute(0);
+  PumpUntil([this] { return w->IsIdleDone; });
+  PumpUntil([] { return false; }, 100);
+  EXPECT_FALSE(w->MachineXYZ1->Enabled());
+  EXPECT_EQ(TIniFile(w->IniFileName).ReadInteger("MachineXYZ", "Enabled", -1), 0);
+  EXPECT_EQ(GetLanguage(), lgChinese);
+  SetLanguage(lgEnglish);
+}
+
+TEST_F(MainWindow, ACounterReportingItsUnitChangesTheDocumentsUnit) {
+  Start();
+  w->Doc->PushPoint2D(TPoint2D(25.4f, 0));
+  w->Doc->CheckInput(0);
+  ASSERT_NE(LengthUnitHook, nullptr);
+  LengthUnitHook(unINCH);
+  EXPECT_EQ(w->SolidObjVcl1->GetLengthUnit(), unINCH);
+  EXPECT_NEAR(Item(0)->GetValue(0), 1, 1e-4);
+  EXPECT_EQ(w->GlyphOf(w->Button("spdMMInch")), 9);
+  SetDefaultUnit(unMM);
+}
+
 // ---------------------------------------------------------- .mea files
 
 TEST_F(MainWindow, MeasurementFilesOpenAndSaveThroughTheWindow) {
@@ -470,9 +516,22 @@ TEST_F(MainWindow, MeasurementFilesOpenAndSaveThroughTheWindow) {
   w->ObjOpenExecute();
   EXPECT_EQ(Items(), 3);
 
+  // A row of the result list selects its element; delete removes it.
+  ASSERT_TRUE(PumpUntil([this] { return w->ObjList->count() == 3; }));
+  w->ObjList->setCurrentRow(1);
+  EXPECT_EQ(w->Doc->SelectedSolid, Item(1));
+  EXPECT_EQ(Item(1)->Selected, 1);
+  TSolid *third = Item(2);
+  w->ObjDeleteExecute();
+  ASSERT_EQ(Items(), 2);
+  EXPECT_EQ(Item(1), third);
+  EXPECT_EQ(w->Doc->SelectedSolid, nullptr);
+  w->ObjDeleteExecute();  // nothing selected: nothing deleted
+  EXPECT_EQ(Items(), 2);
+
   host.Answer(mrNo);
   w->ObjClearExecute();
-  EXPECT_EQ(Items(), 3);
+  EXPECT_EQ(Items(), 2);
   host.Answer(mrYes);
   w->ObjClearExecute();
   EXPECT_EQ(Items(), 0);

@@ -20,6 +20,7 @@
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "video/gui/Image.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
 
@@ -70,6 +71,47 @@ protected:
   TMapImgDocVCL doc;
   TPrgVcl prg;
 };
+
+// A window picture: a dark disc on white, 40 x 30.
+TBmp24 DiscPicture() {
+  TBmp24 p(40, 30, 255);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      if ((x - 20) * (x - 20) + (y - 15) * (y - 15) <= 64) p.SetPixelRGB(x, y, TRGBPixel(20, 20, 20));
+  return p;
+}
+
+TRGBPixel Shown(const TImage &img, int x, int y) {
+  const TRgbPixels &p = img.Picture();
+  const std::uint8_t *c = p.bits.data() + static_cast<std::size_t>(y) * p.stride + 3 * x;
+  return TRGBPixel(c[2], c[1], c[0]);
+}
+
+TEST_F(Controller, PreviewsShowTheirEffectOnACopyOfTheWindowPicture) {
+  TImage tmp;
+  doc.SetImageTmp(&tmp);
+  doc.SetThreshold(128);  // no window picture yet: no preview
+  EXPECT_TRUE(tmp.Empty());
+
+  doc.ImgWindowPicture = DiscPicture();
+  doc.SetImgInverse(true);  // dark parts are the object: the disc shows white
+  ASSERT_FALSE(tmp.Empty());
+  EXPECT_EQ(Shown(tmp, 20, 15).red, 255);
+  EXPECT_EQ(Shown(tmp, 2, 2).red, 0);
+  doc.SetImgInverse(false);
+  EXPECT_EQ(Shown(tmp, 20, 15).red, 0);
+  EXPECT_EQ(Shown(tmp, 2, 2).red, 255);
+  EXPECT_EQ(doc.ImgWindowPicture.GetPixelRGB(20, 15).red, 20);  // the window picture stays
+
+  // Every third of ten edge points is ringed in red.
+  doc.ImgPoints.clear();
+  for (int i = 0; i < 10; ++i) doc.ImgPoints.push_back({3 + 3 * i, 5});
+  doc.SetImgSample(3);
+  for (int i = 0; i < 10; ++i) {
+    const TRGBPixel ring = Shown(tmp, 3 + 3 * i + 2, 5);  // on this ring only
+    EXPECT_EQ(ring.red == 255 && ring.green == 0, i % 3 == 0) << i;
+  }
+}
 
 TEST_F(Controller, ThreeClickedPointsMakeOneCircleWithTheEventsInOrder) {
   doc.SetInputData(5);

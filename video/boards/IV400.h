@@ -23,6 +23,8 @@ public:
   int GrabOne() override;
   void UpdateWindowSize() override;
   int SetupSource() override;
+  // The board input dialog (channel, standard, colour format) is always there.
+  bool HasSetup(int kind) override { return kind == 0; }
   bool SetPreview(bool on) override;
   int SaveToFile(const char *file) override;
   void SetOverlayPen(int width, int style, TColor colour) override;

@@ -21,6 +21,8 @@ public:
   void Paint() override;
   void UpdateWindowSize() override;
   int SetupSource() override;
+  // The board input dialog (channel, standard, colour format) is always there.
+  bool HasSetup(int kind) override { return kind == 0; }
   void GrabImage(TRgbPixels *image) override;
   int SaveToFile(const char *file) override;
 

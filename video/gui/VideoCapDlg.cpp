@@ -8,20 +8,25 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QSize>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "platform/numtext.h"
 #include "video/VideoCap.h"
 
 namespace {
 
-int SourceDialog(TVideoCap &cap) {
+// The camera-class controls (source) or the picture controls (display).
+int ControlsDialog(TVideoCap &cap, bool camera) {
   QDialog dlg(QApplication::activeWindow());
-  dlg.setWindowTitle("Video Source");
+  dlg.setObjectName(camera ? "VideoSourceDlg" : "VideoDisplayDlg");
+  dlg.setWindowTitle(camera ? "Video Source" : "Video Display");
   dlg.setWindowFlag(Qt::WindowStaysOnTopHint);
   auto *form = new QFormLayout;
-  const std::vector<TVideoControl> controls = cap.Controls();
+  std::vector<TVideoControl> controls = cap.Controls();
+  std::erase_if(controls, [camera](const TVideoControl &c) { return c.camera != camera; });
   for (const TVideoControl &c : controls) {
     const std::uint32_t id = c.id;
     const QString name = QStr(c.name);
@@ -48,7 +53,7 @@ int SourceDialog(TVideoCap &cap) {
       form->addRow(name, slider);
     }
   }
-  if (controls.empty()) form->addRow(new QLabel("This camera has no picture controls."));
+  if (controls.empty()) form->addRow(new QLabel("This camera has no such controls."));
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
   auto *layout = new QVBoxLayout(&dlg);
@@ -58,12 +63,33 @@ int SourceDialog(TVideoCap &cap) {
   return 1;
 }
 
+// The frame sizes the camera offers; choosing one sets it at once.
 int FormatDialog(TVideoCap &cap) {
   QDialog dlg(QApplication::activeWindow());
+  dlg.setObjectName("VideoFormatDlg");
   dlg.setWindowTitle("Video Format");
+  dlg.setWindowFlag(Qt::WindowStaysOnTopHint);
   auto *layout = new QVBoxLayout(&dlg);
-  layout->addWidget(new QLabel(QStr(
-      Format("%d x %d, %s", cap.FrameWidth(), cap.FrameHeight(), cap.FormatName().c_str()))));
+  auto *current = new QLabel;
+  current->setObjectName("lblFormat");
+  auto showCurrent = [&cap, current] {
+    current->setText(QStr(Format("%d x %d, %s", cap.FrameWidth(), cap.FrameHeight(), cap.FormatName().c_str())));
+  };
+  showCurrent();
+  layout->addWidget(current);
+  auto *sizes = new QComboBox;
+  sizes->setObjectName("cmbSize");
+  const TFrameSize asked = cap.RequestedSize();
+  for (const TFrameSize &f : cap.FrameSizes()) {
+    sizes->addItem(QStr(Format("%d x %d", f.width, f.height)), QSize(f.width, f.height));
+    if (f == asked) sizes->setCurrentIndex(sizes->count() - 1);
+  }
+  QObject::connect(sizes, &QComboBox::activated, &dlg, [&cap, sizes, showCurrent](int i) {
+    const QSize s = sizes->itemData(i).toSize();
+    cap.SetFrameSize(s.width(), s.height());
+    showCurrent();
+  });
+  layout->addWidget(sizes);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
   layout->addWidget(buttons);
@@ -75,7 +101,8 @@ int FormatDialog(TVideoCap &cap) {
 
 int ShowVideoCapDialog(TVideoCap &driver, int kind) {
   switch (kind) {
-    case 0: return SourceDialog(driver);
+    case 0: return ControlsDialog(driver, true);
+    case 1: return ControlsDialog(driver, false);
     case 2: return FormatDialog(driver);
     default: return 0;
   }

@@ -1,5 +1,5 @@
-// The camera's own dialogs: its picture controls (the source dialog) and its
-// frame format.
+// The camera's own dialogs: its camera controls (source), its picture controls
+// (display) and its frame size (format).
 #pragma once
 
 class QWidget;
@@ -7,5 +7,6 @@ class TVideoCap;
 
 // Installs the dialogs as the camera driver's dialog hook (once).
 void InstallVideoCapDialogs();
-// Shows dialog kind (0 source, 2 format) for the driver; 0 for the others.
+// Shows dialog kind (0 source, 1 display, 2 format) for the driver; 0 for the
+// others.
 int ShowVideoCapDialog(TVideoCap &driver, int kind);

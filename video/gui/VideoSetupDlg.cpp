@@ -108,8 +108,7 @@ void TVideoSetupDlg::cmbCardChange() {
     chkConnected->setChecked(Video->Connected);
   }
   cmbDriver->clear();
-  bool format = false, source = false, display = false, compression = false, rate = false,
-       preview = false;
+  bool rate = false, preview = false;
   switch (kind) {
     case ckVFW: {
       for (int i = 0; i < 10; ++i) {
@@ -119,47 +118,52 @@ void TVideoSetupDlg::cmbCardChange() {
       }
       const int at = Video ? cmbDriver->findData(Video->Index) : -1;
       cmbDriver->setCurrentIndex(at);
-      format = source = display = compression = rate = preview = true;
+      rate = preview = true;
       break;
     }
     case ckTEKCARD: cmbDriver->addItem("tekdci32.dll"); break;
     case ckIV400:
       cmbDriver->addItem(PlatformId() < 2 ? "IV4DLL95.DLL" : PlatformId() == 2 ? "IV4DLLNT.DLL" : "");
-      source = true;
       break;
-    case ckPICOLO:
-      cmbDriver->addItem("Korvel Draxen");
-      source = true;
-      break;
-    case ckPICOLOEZ:
-      cmbDriver->addItem("Korvel Draxen1");
-      source = true;
-      break;
+    case ckPICOLO: cmbDriver->addItem("Korvel Draxen"); break;
+    case ckPICOLOEZ: cmbDriver->addItem("Korvel Draxen1"); break;
     default:
       if (Video && Video->GetVideo())
         cmbDriver->addItem(QStr(Video->GetVideo()->GetDllName()));
       break;
   }
   if (kind != ckVFW && cmbDriver->count() > 0) cmbDriver->setCurrentIndex(0);
-  BitBtn1->setEnabled(format);
-  BitBtn2->setEnabled(source);
-  BitBtn3->setEnabled(display);
-  BitBtn5->setEnabled(compression);
   edtRate->setEnabled(rate);
   chkPreview->setEnabled(preview);
+  UpdateSetupButtons();
+}
+
+// Only the dialogs that have something to set on the device now can be
+// opened.
+void TVideoSetupDlg::UpdateSetupButtons() {
+  QPushButton *buttons[4] = {BitBtn2, BitBtn3, BitBtn1, BitBtn5};  // source, display, format, compression
+  for (int k = 0; k < 4; ++k) buttons[k]->setEnabled(Video && Video->HasSetup(k));
 }
 
 void TVideoSetupDlg::BitBtn1Click() {
-  if (Video) Video->SetupFormat();
+  if (!Video) return;
+  Video->SetupFormat();
+  UpdateSetupButtons();
 }
 void TVideoSetupDlg::BitBtn2Click() {
-  if (Video) Video->SetupSource();
+  if (!Video) return;
+  Video->SetupSource();
+  UpdateSetupButtons();
 }
 void TVideoSetupDlg::BitBtn3Click() {
-  if (Video) Video->SetupDisplay();
+  if (!Video) return;
+  Video->SetupDisplay();
+  UpdateSetupButtons();
 }
 void TVideoSetupDlg::BitBtn5Click() {
-  if (Video) Video->SetupCompression();
+  if (!Video) return;
+  Video->SetupCompression();
+  UpdateSetupButtons();
 }
 void TVideoSetupDlg::chkConnectedClick() {
   if (!Video) return;
@@ -167,6 +171,7 @@ void TVideoSetupDlg::chkConnectedClick() {
   // A device that did not open leaves the panel disconnected.
   const QSignalBlocker quiet(chkConnected);
   chkConnected->setChecked(Video->Connected);
+  UpdateSetupButtons();
 }
 void TVideoSetupDlg::chkPreviewClick() {
   if (Video) Video->SetPreview(chkPreview->isChecked());

@@ -45,6 +45,7 @@ public slots:
   void edtRateChange();
 
 private:
+  void UpdateSetupButtons();
   QPointer<TVideoVCL> Video;
 };
 

@@ -175,6 +175,8 @@ int TVideoVCL::SetupDisplay() {
   return driver_->SetupDisplay();
 }
 
+bool TVideoVCL::HasSetup(int kind) const { return driver_ && driver_->HasSetup(kind); }
+
 int TVideoVCL::SetupCompression() {
   if (!driver_) return 0;
   TPaused p(*this);

@@ -58,6 +58,9 @@ public:
   int SetupFormat();
   int SetupDisplay();
   int SetupCompression();
+  // Whether the driver's setup dialog kind (0 source, 1 display, 2 format,
+  // 3 compression) has something to set now.
+  bool HasSetup(int kind) const;
   void SetChannel(int channel);
   int GetChannel() const { return Channel; }
   void SetInputSource(tagInputSource source);

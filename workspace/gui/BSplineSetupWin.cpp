@@ -2,15 +2,14 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QStyle>
 
 #include "elements/CurveMethods.h"
 #include "platform/qt/QtText.h"
+#include "workspace/gui/DocDialogKit.h"
 
 QPointer<TBSplineSetupDlg> BSplineSetupDlg;
 
@@ -29,38 +28,18 @@ TBSplineSetupDlg::TBSplineSetupDlg(QWidget *parent) : QDialog(parent) {
 
   Label2 = new QLabel(QStringLiteral("平滑度"), this);
   Label2->setObjectName("Label2");
-  txtSmooth = new QLabel(this);
-  txtSmooth->setObjectName("txtSmooth");
-  txtSmooth->setStyleSheet("color: red;");
-  txtSmooth->setMinimumWidth(30);
-  txtSmooth->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  txtSmooth = NewValueLabel(this, "txtSmooth", 30);
   Label3 = new QLabel(QStringLiteral("%"), this);
   Label3->setObjectName("Label3");
   g->addWidget(Label2, 2, 0);
   g->addWidget(txtSmooth, 2, 1);
   g->addWidget(Label3, 2, 2);
-  trkSmooth = new QSlider(Qt::Horizontal, this);
-  trkSmooth->setObjectName("trkSmooth");
-  trkSmooth->setRange(0, 100);
-  trkSmooth->setTickInterval(10);
-  trkSmooth->setTickPosition(QSlider::TicksBelow);
-  trkSmooth->setMinimumWidth(240);
+  trkSmooth = NewTrackBar(this, "trkSmooth", 0, 100, 10, 240);
   g->addWidget(trkSmooth, 3, 0, 1, 3);
   connect(trkSmooth, &QSlider::valueChanged, this, &TBSplineSetupDlg::trkSmoothChange);
 
-  auto *buttons = new QHBoxLayout;
-  BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
-  BitBtn1->setObjectName("BitBtn1");
-  BitBtn1->setDefault(true);
-  BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"),
-                            this);
-  BitBtn2->setObjectName("BitBtn2");
-  buttons->addStretch();
-  buttons->addWidget(BitBtn1);
-  buttons->addWidget(BitBtn2);
-  g->addLayout(buttons, 4, 0, 1, 3);
+  g->addLayout(NewOkCancelRow(this, BitBtn1, BitBtn2), 4, 0, 1, 3);
   connect(BitBtn1, &QPushButton::clicked, this, &TBSplineSetupDlg::BitBtn1Click);
-  connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
   {
     const QSignalBlocker block(cmbKind);

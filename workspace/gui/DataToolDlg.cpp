@@ -1,4 +1,5 @@
 #include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/OpenGLObj.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -201,6 +202,7 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
 
   ForceInputHook = ForceInputCallback;
   LengthUnitHook = SetLengthUnitCallback;
+  InstallOutputParts();
   FormCreate();
 }
 
@@ -469,6 +471,8 @@ void TDataToolDlg::BuildLayout() {
   vidLay->setContentsMargins(0, 0, 0, 0);
   ScrollBox4 = new QScrollArea(tabCapVideo);
   ScrollBox4->setObjectName(QStringLiteral("ScrollBox4"));
+  ScrollBox4->installEventFilter(this);
+  ScrollBox4->viewport()->installEventFilter(this);
   vidLay->addWidget(ScrollBox4);
   PageControlLeft->addTab(tabCapVideo, QStringLiteral("影像"));
 
@@ -871,6 +875,11 @@ void TDataToolDlg::LinkComponents() {
     RefreshObjList();
     ImageMea->ZoomAll();
   });
+  // The result list stands in for the object tree: its row is the selection.
+  connect(ObjList, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!fillingList_) Doc->SelectIndex(row);
+  });
+  connect(Doc, &TMapImgDocVCL::SelectionChanged, ImageMea, qOverload<>(&QWidget::update));
   connect(MachineXYZ1, &TMachineXYZ::OnPositionSet, this, &TDataToolDlg::MachineXYZ1PositionSet);
   connect(MachineXYZ1, &TMachineXYZ::OnConnected, this, &TDataToolDlg::MachineXYZ1Connected);
   connect(MachineXYZ1, &TMachineXYZ::OnMachineXYZRx, this, [this] { Comm1RxChar(); });
@@ -1089,10 +1098,17 @@ void TDataToolDlg::RefreshObjList() {
 }
 
 void TDataToolDlg::FillObjList() {
+  fillingList_ = true;
   ObjList->clear();
   TSolidObj *g = SolidObjVcl1->GetObj();
-  for (int i = 0; g && i < g->GetCount(); ++i) ObjList->addItem(QStr(g->GetItemText(i)));
-  if (ObjList->count() > 0) ObjList->scrollToBottom();
+  int selected = -1;
+  for (int i = 0; g && i < g->GetCount(); ++i) {
+    ObjList->addItem(QStr(g->GetItemText(i)));
+    if (g->GetItems()[i] == Doc->SelectedSolid) selected = i;
+  }
+  if (selected >= 0) ObjList->setCurrentRow(selected);
+  else if (ObjList->count() > 0) ObjList->scrollToBottom();
+  fillingList_ = false;
 }
 
 // ================================================================ closing
@@ -1212,7 +1228,19 @@ void TDataToolDlg::SetupAxisCountKindExecute() {
   SetGlyph(Button("spdAxisRotate"), one ? 17 : 16);
 }
 
+// The focus-measure area: a strip along the bottom of the visible video.
+void TDataToolDlg::ScrollBox4Resize() {
+  const int h = ScrollBox4->viewport()->height(), wd = ScrollBox4->viewport()->width();
+  Videoproc::SetFocusArea(2, ScrollBox4->verticalScrollBar()->value() + h - 50,
+               wd - 22 - ScrollBox4->horizontalScrollBar()->value(), 20);
+}
+
 bool TDataToolDlg::eventFilter(QObject *watched, QEvent *e) {
+  if ((watched == ScrollBox4 && e->type() == QEvent::Resize) ||
+      (watched == ScrollBox4->viewport() && e->type() == QEvent::MouseButtonPress)) {
+    ScrollBox4Resize();
+    return QMainWindow::eventFilter(watched, e);
+  }
   if (e->type() == QEvent::MouseButtonDblClick) {
     const QString n = watched->objectName();
     if (n == QLatin1String("spdSpline")) {
@@ -1347,6 +1375,7 @@ void TDataToolDlg::actSquarVideoExecute() { Video->SetCirR(Video->OverlayRectX);
 // The 3D view comes later; its direction buttons are in place.
 void TDataToolDlg::ToolButton1Click(QObject *sender) {
   if (!qobject_cast<QToolButton *>(sender)) return;
+  if (OpenGLObj1) OpenGLObj1->SetFigKind(sender->property("Tag").toInt());
 }
 
 // ============================================================== document

@@ -41,6 +41,9 @@ class TMeaSketch;
 class TSerialPortQt;
 class TSolid;
 class TSolidObjVcl;
+class TOpenGLObj;
+class TLanguageVcl;
+class TLogo;
 class TVideoVCL;
 class TFileDialog;
 
@@ -165,6 +168,19 @@ public:
   void HeadDataExecute();
   void TranDxfExecute();
 
+  // ---- output, 3D view, language, splash and setup password (DataToolOutput.cpp)
+  void InstallOutputParts();
+  void InstallView3D();
+  void TranWordExecute();
+  void TranExcelExecute();
+  void spdPrintClick(QObject *sender);
+  void actKeyShowExecute();
+  void actFocusResetExecute();
+  void MenuItem4Click();
+  TOpenGLObj *OpenGLObj1 = nullptr;
+  TLanguageVcl *LanguageVcl1 = nullptr;
+  TLogo *Logo1 = nullptr;
+
   // ---- part program
   void AutOpenExecute();
   void AutSaveExecute();
@@ -187,6 +203,7 @@ public:
                               const std::string &fmt);
   void MachineXYZ1Connected(QObject *sender, bool connected);
   void Comm1RxChar();
+  void ScrollBox4Resize();
 
   // ---- handlers of the controller's events
   void DocInputData(QObject *sender, int input);
@@ -309,6 +326,7 @@ private:
   std::string tempDir_;
   bool drawBackImg_ = false;
   bool listPending_ = false;
+  bool fillingList_ = false;
 };
 
 extern QPointer<TDataToolDlg> DataToolDlg;

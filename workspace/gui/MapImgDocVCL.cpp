@@ -343,6 +343,17 @@ void TMapImgDocVCL::NodeChange(QTreeWidgetItem *) {
   SelectedSolid = nullptr;
 }
 
+void TMapImgDocVCL::SelectIndex(int index) {
+  if (SelectedSolid) SelectedSolid->Selected = 0;
+  SelectedSolid = nullptr;
+  TSolidObjVcl *obj = objVcl_.data();
+  if (obj && index >= 0 && index < obj->GetItemNo()) {
+    SelectedSolid = obj->GetObj()->GetItems()[index];
+    SelectedSolid->Selected = 1;
+  }
+  emit SelectionChanged();
+}
+
 void TMapImgDocVCL::ForceInput() {
   SetNewPointFlag(1);
   CheckInput(0);
@@ -363,6 +374,7 @@ void TMapImgDocVCL::ForceReadNum() {
 
 void TMapImgDocVCL::DeleteAll() {
   SelectedSolid = nullptr;
+  emit SelectionChanged();
   if (TSolidObjVcl *obj = objVcl_.data()) obj->Flush();
   RedrawObj();
   if (!IsReplaying()) Record({TCode(10)});
@@ -381,6 +393,7 @@ void TMapImgDocVCL::DeleteSelect(int i) {
   obj->Detach(index);
   SelectedSolid = nullptr;
   RedrawObj();
+  emit SelectionChanged();
   if (!IsReplaying()) Record({TCode(0x10005), TCode(index)});
 }
 

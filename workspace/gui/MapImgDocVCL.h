@@ -134,6 +134,10 @@ public:
   void CheckInput(int force);
   void AddTreeObj(TSolid *p);
   void NodeChange(QTreeWidgetItem *node);
+  // Until the object tree is there: the element of the document at index
+  // (none for an index outside it) becomes the selected one, marked and
+  // drawn as such.
+  void SelectIndex(int index);
   void ForceInput();
   int CancelInput();
   void ForceReadNum();
@@ -225,6 +229,8 @@ signals:
   void OnDrawMarkSwitch(bool set);
   // The document or the part-coordinate system changed: views redraw.
   void DocumentChanged();
+  // Another element (or none) is selected.
+  void SelectionChanged();
 
 private:
   void FireBnkPoint();

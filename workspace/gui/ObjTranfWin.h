@@ -5,10 +5,11 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "workspace/gui/DocDialogKit.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QSlider;
 
 class TObjTranfDlg : public QDialog {
   Q_OBJECT
@@ -19,17 +20,15 @@ public:
   int BmpWidth() const;
 
   QCheckBox *CheckBox1;
-  QSlider *TrackBar1;
+  TTrackBar *TrackBar1;  // its selection shown from 50 to 600 at first
   QLabel *StaticText1;  // "圖形大小"
   QLabel *txtBmpWidth;
   QLabel *StaticText3;  // "Pixels"
   QPushButton *BitBtn1;
   QPushButton *BitBtn2;
-  // The track bar's selection (the class library's SelStart / SelEnd).
-  int SelStart = 50;
-  int SelEnd = 600;
 
 public slots:
+  // The end of the selection follows the position, which txtBmpWidth shows.
   void TrackBar1Change();
 };
 

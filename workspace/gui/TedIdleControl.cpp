@@ -63,15 +63,18 @@ void TEntertainer::UpdateInstall() {
 // Every event the application handles (except the scheduler's own) brings an
 // idle pass once the queue is through.
 bool TEntertainer::eventFilter(QObject *watched, QEvent *event) {
-  if (installed_ && watched != &idle_ && watched != this && event->type() != QEvent::Timer &&
+  if (installed_ && !inPass_ && watched != &idle_ && watched != this && event->type() != QEvent::Timer &&
       !idle_.isActive())
     idle_.start();
   return QObject::eventFilter(watched, event);
 }
 
 void TEntertainer::RunPass() {
-  if (!installed_) return;
+  // A handler that pumps events must not start a pass inside its own.
+  if (!installed_ || inPass_) return;
+  inPass_ = true;
   const bool done = IdlePass();
+  inPass_ = false;
   if (!done && installed_) idle_.start();
 }
 

@@ -59,6 +59,7 @@ private:
   std::vector<TTedIdleOutlet *> outlets_;
   std::size_t turn_ = 0;
   bool installed_ = false;
+  bool inPass_ = false;
   QTimer idle_;
 };
 

@@ -12,6 +12,7 @@
 #include "elements/CurveMethods.h"
 #include "tests/workspace/doc/DocFixture.h"
 #include "workspace/gui/BSplineSetupWin.h"
+#include "workspace/gui/DocDialogKit.h"
 #include "workspace/gui/FormDataWin.h"
 #include "workspace/gui/ObjTranfWin.h"
 
@@ -132,7 +133,7 @@ TEST_F(DocDialogsTest, PictureOptionsGiveWidthNoneOrCancel) {
       if (d->CheckBox1->isChecked() != c.check) Click(d->CheckBox1);
       for (int i = 0; i < c.pageUps; ++i) QTest::keyClick(d->TrackBar1, Qt::Key_PageUp);
       EXPECT_EQ(d->txtBmpWidth->text(), QString::number(d->TrackBar1->value()));
-      EXPECT_EQ(d->SelEnd, d->TrackBar1->value() == 640 ? 600 : d->TrackBar1->value());
+      EXPECT_EQ(d->TrackBar1->SelEnd, d->TrackBar1->value() == 640 ? 600 : d->TrackBar1->value());
       if (c.expected == 640) SavePicture(d, "ObjTranfDlg");
       Click(c.ok ? d->BitBtn1 : d->BitBtn2);
     });

@@ -20,6 +20,7 @@ TEST_F(SolidObjVclTest, ElementsComeAndGoThroughTheComponent) {
   ASSERT_TRUE(a && b);
   EXPECT_EQ(vcl->GetItemNo(), 2);
   EXPECT_EQ(vcl->FindIndex(b), 1);
+  EXPECT_EQ(vcl->FindIndex(&b->Centre), (1 << 16) | 1);  // a sub-part: its number high, the element low
   TSCircle stranger;
   EXPECT_EQ(vcl->FindIndex(&stranger), -1);
 

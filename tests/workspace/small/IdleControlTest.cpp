@@ -2,6 +2,8 @@
 // running application that stop when every handler is done.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -87,4 +89,22 @@ TEST_F(IdleControlTest, RunsAfterEventsUntilDoneAndUninstallsWithTheLastHandler)
   EXPECT_LE(n, 6);  // done: no idle passes without events
   c->SetOnIdle(nullptr);
   EXPECT_FALSE(TEntertainer::Instance()->Installed());
+}
+
+TEST_F(IdleControlTest, AHandlerThatPumpsEventsIsNotEnteredAgain) {
+  TEntertainer::SetInstall(true);
+  auto c = std::make_unique<TTedIdleControl>();
+  c->SetPriority(0);
+  int depth = 0, deepest = 0, n = 0;
+  c->SetOnIdle([&](QObject *, bool &done) {
+    ++depth;
+    deepest = std::max(deepest, depth);
+    QTimer::singleShot(0, [] {});  // an event while the handler pumps
+    RunFor(10);
+    --depth;
+    done = ++n >= 3;
+  });
+  EXPECT_TRUE(RunUntil([&] { return n >= 3; }));
+  EXPECT_EQ(deepest, 1);
+  c->SetOnIdle(nullptr);
 }

@@ -1,0 +1,332 @@
+// Writes the seed files of the fuzz targets, each made by our own writers:
+// fuzz_seeds DIR gives DIR/<target>/<name> for every target.
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "elements/Axis.h"
+#include "elements/CurveMethods.h"
+#include "elements/InputHooks.h"
+#include "elements/MeaFile.h"
+#include "elements/SolidObj.h"
+#include "foundation/Matrix.h"
+#include "fuzz/CounterDrive.h"
+#include "fuzz/FuzzSupport.h"
+#include "machine/MachineKind.h"
+#include "machine/PointsBuf.h"
+#include "machine/PosBuf.h"
+#include "platform/binstream.h"
+#include "platform/files.h"
+#include "platform/inifile.h"
+#include "platform/strtable.h"
+#include "tests/elements/ElementInputs.h"
+#include "tests/machine/MachineReset.h"
+#include "tests/support/machine/CounterSim.h"
+#include "tests/support/machine/SimPortBus.h"
+#include "video/Bmp24.h"
+#include "video/BmpFile.h"
+#include "video/FunTable.h"
+#include "video/Img.h"
+#include "video/ImgTab.h"
+#include "video/JpegFile.h"
+#include "video/Videoproc.h"
+#ifdef ORBISK_FUZZ_LUT
+#include "machine/gui/DlgMachineLookup.h"
+#endif
+
+namespace {
+
+std::string g_dir;
+int g_written = 0;
+
+void Seed(const std::string &target, const std::string &name, const std::string &bytes) {
+  const std::string folder = g_dir + "/" + target;
+  ::mkdir(g_dir.c_str(), 0755);
+  ::mkdir(folder.c_str(), 0755);
+  std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) FuzzFault("cannot write a seed into " + folder);
+  ++g_written;
+}
+
+// What a writer that takes a file name wrote.
+template <class Write>
+std::string Written(const std::string &ext, Write write) {
+  const std::string file = FuzzFile(std::string(), ext);
+  std::remove(file.c_str());
+  if (!write(file)) FuzzFault("a writer failed for " + ext);
+  const std::string bytes = FuzzReadFile(file);
+  std::remove(file.c_str());
+  return bytes;
+}
+
+TMatrix Sample(int rows, int cols, double scale) {
+  TMatrix m(rows, cols);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) m[r][c] = scale * (r * cols + c) - 0.125 * c;
+  return m;
+}
+
+void Matrices() {
+  for (const TMatrix &m : {Sample(1, 1, 1.5), Sample(2, 3, 10.25), Sample(3, 1, -1e-7)}) {
+    const std::string name = std::to_string(m.GetRows()) + "x" + std::to_string(m.GetCols());
+    std::ostringstream bin(std::ios::binary);
+    m.WriteBin(bin);
+    Seed("matrix_bin", name, bin.str());
+    std::ostringstream text;
+    text << m;
+    Seed("matrix_text", name, text.str());
+  }
+#ifdef ORBISK_FUZZ_LUT
+  Seed("lut", "3x4", Written(".lut", [](const std::string &f) {
+         return TMachineLookupDlg::SaveLut(f, Sample(3, 4, 25), Sample(3, 4, 25.001));
+       }));
+  Seed("lut", "1x2", Written(".lut", [](const std::string &f) {
+         return TMachineLookupDlg::SaveLut(f, Sample(1, 2, 1), Sample(1, 2, 1.01));
+       }));
+#endif
+}
+
+void Ini() {
+  Videoproc::Restart(1);
+  Seed("ini", "video", Written(".ini", [](const std::string &f) {
+         TIniFile ini(f);
+         return Videoproc::SaveVideoIni(ini) == 1;
+       }));
+  Seed("ini", "keys", Written(".ini", [](const std::string &f) {
+         TIniFile ini(f);
+         return ini.WriteString("Machine", "Kind", "25") && ini.WriteFloat("Machine", "CirRate 0", 0.9) &&
+                ini.WriteBool("Video", "Mirror", true) && ini.WriteString("測量", "NewM(0,12)", "甲 乙");
+       }));
+}
+
+// Elements as the document tests measure them.
+void PrepareElements() {
+  SetDefaultUnit(unMM);
+  SetLanguage(lgChinese);
+  SetValueDecimals(3);
+  TextInputHook = [](const std::string &, const std::string &, char *buffer, int length) {
+    std::snprintf(buffer, static_cast<std::size_t>(length), "5");
+    return 1;
+  };
+  AxisCountKind = 0;
+  SetCurveMethod(4);
+  SetCurveParam(10);
+  ResetPositionAndQueue();
+  SetSoundEcho(0);
+}
+
+std::string GroupBytes(TSolidObj &group) {
+  std::ostringstream out(std::ios::binary);
+  TBinWriter w(out);
+  group.Save(w);
+  return out.str();
+}
+
+void Elements() {
+  PrepareElements();
+  TMeaFile doc;
+  Seed("mea", "empty", doc.SaveBytes());
+  std::vector<int> types = kElementTypes;
+  types.insert(types.end(), kAxisTypes.begin(), kAxisTypes.end());
+  for (int type : types) {
+    TSolid *e = TElementInputs::MakeMeasured(type);
+    for (TPoint3D left; Points3DBufPop(&left) == 1;) {
+    }
+    if (!e) {
+      std::cerr << "no measured element of type " << type << "\n";
+      continue;
+    }
+    TSolidObj one;
+    one.Add(e->Clone());
+    Seed("elements", "type" + std::to_string(type), std::string(1, '\0') + GroupBytes(one));
+    doc.SolidObj.Add(e);
+  }
+  Seed("elements", "all-turned", std::string(1, '\1') + GroupBytes(doc.SolidObj));
+  doc.FormData.SetField(0, "Orbisk");
+  Seed("mea", "every-type", doc.SaveBytes());
+}
+
+TDib Gradient(int w, int h, int bits) {
+  TDib dib(w, h, bits);
+  for (int y = 0; y < dib.Height(); ++y) {
+    std::uint8_t *row = dib.Row(y);
+    for (int x = 0; x < w * bits / 8; ++x) row[x] = static_cast<std::uint8_t>(x * 37 + y * 11);
+  }
+  return dib;
+}
+
+void Pictures() {
+  Seed("bmp", "grey-5x3", EncodeBmp(Gradient(5, 3, 8)));
+  Seed("bmp", "rgb-4x4", EncodeBmp(Gradient(4, 4, 24)));
+  Seed("bmp", "rgb-3x2-top-down", EncodeBmp(Gradient(3, -2, 24)));
+  Seed("jpeg", "rgb-8x8", EncodeJpeg(Gradient(8, 8, 24)));
+  Seed("jpeg", "grey-16x9", EncodeJpeg(Gradient(16, 9, 8)));
+
+  // Camera frames: format, width, height, row padding, then the rows.
+  std::string raw;
+  for (int i = 0; i < 8 * 6 * 3 + 6 * 2; ++i) raw += static_cast<char>(i * 29 + 7);
+  for (int format = 0; format < 4; ++format)
+    Seed("frame", "raw" + std::to_string(format), std::string{char(format), 7, 5, 2} + raw);
+  Seed("frame", "mjpeg", std::string{4, 7, 5, 0} + EncodeJpeg(Gradient(8, 6, 24)));
+
+  TImg grey(5, 3, 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) grey.PixelAddress(x, y)[0] = static_cast<unsigned char>(x * 50 + y);
+  std::ostringstream g(std::ios::binary), c(std::ios::binary);
+  TImg::WriteStream(g, grey);
+  TBmp24::WriteStream(c, grey.ToBmp24());
+  Seed("img", "grey-stream", std::string(1, '\0') + g.str());
+  Seed("img", "rgb-stream", std::string(1, '\1') + c.str());
+  Seed("img", "grey-file", std::string(1, '\2') + g.str());
+
+  TImgTabs empty;
+  Seed("tab", "empty", Written(".tab", [&](const std::string &f) { return empty.SaveFile(f); }));
+  TImgTabs set;
+  auto *tab = new TImgTab;
+  tab->Picture = std::make_unique<TBmp24>(grey.ToBmp24().StretchCopy(8, 6));
+  if (!tab->MakeGridTable(0.5f, 0.25f)) FuzzFault("no scale table");
+  set.Add(tab);
+  Seed("tab", "one-table", Written(".scn", [&](const std::string &f) { return set.SaveFile(f); }));
+}
+
+void Sensity() {
+  Videoproc::Restart(1);
+  Seed("sensity", "start", Written(".sen", [](const std::string &f) {
+         return Videoproc::SaveSensityFile(f) == 1;
+       }));
+  Videoproc::SetPattern(opCIRCLE);
+  Videoproc::SetCircle(40, 4);
+  Videoproc::SetSensity(60, 5);
+  Videoproc::SetPatternAngle(30);
+  Seed("sensity", "circle-and-frame",
+       Written(".sen", [](const std::string &f) { return Videoproc::SaveSensityFile(f) == 1; }) +
+           std::string("\x40\x30\x01\x02", 4));
+  Videoproc::Restart(1);
+}
+
+// A coefficient file as TFunTable::ReadFunction reads it.
+std::string CoefficientFile(const TMatrix &coef, const TPoint3D &o, const TPoint3D &s) {
+  std::ostringstream out;
+  out.precision(9);
+  out << coef.GetRows() << "," << o.x << "," << o.y << "," << o.z << "," << s.x << "," << s.y << ","
+      << s.z << "\n";
+  for (int k = 0; k < coef.GetRows(); ++k) out << k << "," << coef[k][0] << "\n";
+  return out.str();
+}
+
+void Coefficients() {
+  TMatrix world(16, 2), picture(16, 2);
+  for (int i = 0; i < 16; ++i) {
+    const double x = i % 4, y = i / 4;
+    world[i][0] = x, world[i][1] = y;
+    picture[i][0] = 100 + 50 * x + 0.5 * x * y, picture[i][1] = 80 + 49 * y - 0.25 * x;
+  }
+  TFunTable fit;
+  if (!fit.SetPoints(world, picture)) FuzzFault("the seed fit failed");
+  const std::string r = CoefficientFile(fit.GetCoefR(), fit.GetOriginR(), fit.GetScaleR());
+  const std::string z = CoefficientFile(fit.GetCoefZ(), fit.GetOriginZ(), fit.GetScaleZ());
+  Seed("coef", "fit-r-z", r + std::string(1, '\0') + z);
+  Seed("coef", "fit-r", r);
+}
+
+// The counter replies: for each kind the box of the first family whose
+// replies move the position, answering what the kind sent.
+std::string BoxOutput(TCounterResponder &box, TCounterState &state, std::string sent) {
+  std::string out;
+  for (int k = 0; k < 8 && !sent.empty() && box.answer; ++k) {
+    const std::size_t before = sent.size();
+    out += box.answer(state, sent);
+    if (sent.size() == before) break;
+  }
+  if (box.sendKey) out += box.sendKey(state);
+  if (box.stream) out += box.stream(state);
+  if (box.answer) {
+    std::string again = sent;
+    out += box.answer(state, again);
+  }
+  return out;
+}
+
+bool Moved() {
+  const TPoint3D p = PosBufGetMachinePosition();
+  return p.x != 0 || p.y != 0 || p.z != 0 || Points3DBufCount() > 0;
+}
+
+void Counters() {
+  constexpr std::size_t kChunk = 31;  // the second byte 30
+  for (int kind = 1; kind < MAXRS232NO; ++kind) {
+    const std::string head = {static_cast<char>(kind - 1), static_cast<char>(kChunk - 1)};
+    if (IsCardKind(kind)) {
+      // What the card's ports read while the reader polls the card model.
+      TSimPortBus bus;
+      auto *vaq = bus.Add<TVAQCardModel>();
+      auto *c286 = bus.Add<TCard286Model>();
+      vaq->counts[0] = 12345, vaq->counts[1] = -678, vaq->counts[2] = 9;
+      c286->x = 1000, c286->y = -2000, c286->z = 3, c286->status = 0x08;
+      CounterStart(kind);
+      for (int poll = 0; poll < 6; ++poll) {
+        FuzzHost().Advance(50);
+        MachinePoll();
+        if (poll == 3) MachineTrigger();
+      }
+      std::string reads;
+      for (const auto &a : bus.log) {
+        if (a.op == 'r' || a.op == 'R') reads += static_cast<char>(a.value & 0xFF);
+        if (a.op == 'R') reads += static_cast<char>(a.value >> 8);
+      }
+      Seed("counter", "kind" + std::to_string(kind), head + reads);
+      continue;
+    }
+    bool found = false;
+    for (auto &[family, box] : CounterResponders()) {
+      // What the kind sends: on connecting, polling and a pedal press.
+      CounterStart(kind);
+      MachineConnectAxes();
+      for (int poll = 0; poll < 3; ++poll) {
+        FuzzHost().Advance(700);
+        MachinePoll();
+      }
+      MachineTrigger();
+      const std::string sent = CounterPort().TakeWritten();
+      TCounterState state;
+      state.x = 12.5, state.y = -3.25, state.z = 1;
+      state.isStatic = GetMachineKindInfo(kind).IsStatic == 1;
+      const std::string reply = BoxOutput(box, state, sent);
+      if (reply.empty()) continue;
+      CounterRun(kind, kChunk, reinterpret_cast<const std::uint8_t *>(reply.data()), reply.size());
+      if (!Moved()) continue;
+      Seed("counter", "kind" + std::to_string(kind) + "-" + family, head + reply);
+      found = true;
+      break;
+    }
+    if (!found) std::cerr << "no counter seed for kind " << kind << "\n";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::cerr << "usage: fuzz_seeds DIR\n";
+    return 2;
+  }
+  g_dir = argv[1];
+  FuzzHost();
+  Matrices();
+  Ini();
+  Elements();
+  Pictures();
+  Sensity();
+  Coefficients();
+  Counters();
+  std::cout << g_written << " seed files in " << g_dir << "\n";
+  return 0;
+}

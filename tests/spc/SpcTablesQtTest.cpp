@@ -1,0 +1,97 @@
+// The result tables on a real string grid and in worksheet cells: growth by
+// 200 with the title cells of new rows, components that are no grid, the
+// all-tests layout and the cell writers of a worksheet.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include "platform/qt/FormKit.h"
+#include "platform/strtable.h"
+#include "spc/gui/SpcTables.h"
+#include "tests/spc/ChartDataFixture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+QApplication &App() {
+  static int argc = 1;
+  static char name[] = "spc_tables_qt_test";
+  static char *argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+class SpcTablesQt : public ::testing::Test {
+protected:
+  void SetUp() override {
+    App();
+    SetLanguage(lgChinese);
+    SetOfficeFolder(dir.file("office"));
+    SetOfficeOpenDocuments(false);
+  }
+  TTempDir dir;
+};
+
+}  // namespace
+
+TEST_F(SpcTablesQt, GridGrowsPastTheCellWithTitleCells) {
+  TStringGrid grid(5, 5);
+  PutGridCell(&grid, 7, 2, "a");
+  EXPECT_EQ(grid.RowCount(), 207);
+  EXPECT_EQ(grid.ColCount(), 5);
+  EXPECT_EQ(grid.Cells(2, 7), "a");
+  PutGridCell(&grid, 150, 0, "title of a new row");
+  EXPECT_EQ(grid.Cells(0, 150), "title of a new row");
+  PutGridCell(&grid, 0, 9, "title of a new column");
+  EXPECT_EQ(grid.ColCount(), 209);
+  EXPECT_EQ(grid.Cells(9, 0), "title of a new column");
+  PutGridNumber(&grid, 1, 1, 2.0 / 3.0);
+  EXPECT_EQ(grid.Cells(1, 1), "0.667");
+
+  // As a component: a grid gets the cell, anything else nothing.
+  QObject *asComponent = &grid;
+  PutGridCell(asComponent, 2, 1, "b");
+  EXPECT_EQ(grid.Cells(1, 2), "b");
+  QLabel label;
+  PutGridCell(static_cast<QObject *>(&label), 2, 1, "c");
+  PutGridCell(static_cast<TStringGrid *>(nullptr), 2, 1, "c");
+  EXPECT_TRUE(label.text().isEmpty());
+}
+
+TEST_F(SpcTablesQt, AllTestsInColumnsOnAGridOfTenRows) {
+  TSpcTests tests(2, 0, 2, 0);
+  tests.Add(MakeTest(std::vector<float>(300, 0.25f), TFeature("Bore", 1, 2, 0, 1)));
+  TStringGrid grid(5, 10);
+  PrintTestAllToGrid(&tests, &grid, 1);
+  EXPECT_EQ(grid.RowCount(), 410);
+  EXPECT_EQ(grid.Cells(1, 0), "Bore");
+  EXPECT_EQ(grid.Cells(1, 300), "0.250");
+  EXPECT_EQ(grid.Cells(0, 300), "300");
+
+  TStringGrid header(8, 8);
+  PrintSpecHeaderToGrid(tests.GetItems()[0].Feature, &header, 1, 1);
+  EXPECT_EQ(header.Cells(1, 2), "Standard:");
+  EXPECT_EQ(header.Cells(1, 1), QStr(LoadStr(9705) + ":"));
+}
+
+TEST_F(SpcTablesQt, WorksheetCellsThroughDefault) {
+  TOleVariant app = CreateOleObject("Excel.Application");
+  TOleVariant books = app.OlePropertyGet("Workbooks");
+  books.OleProcedure("Add", -4167);
+  TOleVariant cells = books.OlePropertyGet("Item", 1)
+                          .OlePropertyGet("Worksheets")
+                          .OlePropertyGet("Item", 1)
+                          .OlePropertyGet("Cells");
+  PutExcelCell(cells, 3, 2, "管制項目");
+  PutExcelNumber(cells, 4, 2, 1.23456);
+  EXPECT_EQ(cells.OlePropertyGet("Item", 3, 2).OlePropertyGet("Value").AsString(), "管制項目");
+  EXPECT_EQ(cells.OlePropertyGet("Item", 4, 2).OlePropertyGet("Value").AsString(), "1.235");
+  // The capability block at the first row leaves out the row above.
+  TSpcTest t = MakeTest({1, 2, 3, 4}, TFeature("f", 2, 4, 0, 1));
+  TXRChartData d(&t);
+  d.Calc(2, &t);
+  EXPECT_NO_THROW(PrintCapabilityToExcel(&d, cells, 1, 1));
+  EXPECT_EQ(cells.OlePropertyGet("Item", 1, 1).OlePropertyGet("Value").AsString(), "Ca:");
+  EXPECT_THROW(PutExcelCell(cells, 0, 1, "x"), EOleError);  // a worksheet starts at row 1
+}
