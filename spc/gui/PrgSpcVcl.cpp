@@ -6,6 +6,7 @@
 #include "platform/numtext.h"
 #include "platform/strtable.h"
 #include "spc/SpcFile.h"
+#include "spc/gui/SpcTables.h"
 #include "workspace/gui/SolidObjVcl.h"
 
 namespace {
@@ -16,31 +17,6 @@ constexpr int kErrorCaption = 9800;
 constexpr int kCannotOpen = 9845;
 constexpr int kCannotWrite = 9846;
 
-// The cell writer of the worksheet tables: text at (row, column) from 1.
-// Kept beside the component until the result tables' Excel target serves it.
-void PutExcelCell(const TOleVariant &cells, int row, int col, const std::string &text) {
-  cells.OlePropertySet("_Default", row, col, text);
-}
-
-// The report header of a document file at (row, col): field 0, then fields
-// 2j - 1 and 2j in rows row + j. Returns the row after it.
-int PrintReportHeaderToExcel(const TOleVariant &cells, TMyFile *file, int row, int col) {
-  if (!file) return row;
-  auto field = [file](int i) {
-    const char *f = i < file->GetFieldCount() ? file->GetField(i) : nullptr;
-    return std::string(f ? f : "");
-  };
-  PutExcelCell(cells, row, col, file->GetCaption(0));
-  PutExcelCell(cells, row, col + 1, field(0));
-  for (int j = 1; j <= 4; ++j) {
-    PutExcelCell(cells, row + j, col, file->GetCaption(2 * j - 1));
-    PutExcelCell(cells, row + j, col + 1, field(2 * j - 1));
-    PutExcelCell(cells, row + j, col + 4, file->GetCaption(2 * j));
-    PutExcelCell(cells, row + j, col + 5, field(2 * j));
-  }
-  return row + 5;
-}
-
 std::string Fixed(double v, int digits) { return FloatToStrF(v, ffFixed, 10, digits); }
 
 }  // namespace
@@ -48,6 +24,8 @@ std::string Fixed(double v, int digits) { return FloatToStrF(v, ffFixed, 10, dig
 TPrgSpcVcl::TPrgSpcVcl(QObject *owner) : QObject(owner), SpcPrg("PrgSpcVcl") {}
 
 TPrgSpcVcl::~TPrgSpcVcl() = default;
+
+TMyFile *TPrgSpcVcl::GetReportFile() { return ObjVcl ? ObjVcl->GetFile() : nullptr; }
 
 void TPrgSpcVcl::SetObjVcl(TSolidObjVcl *vcl) {
   ObjVcl = vcl;
@@ -158,7 +136,7 @@ TOleVariant TPrgSpcVcl::ExcelOut(bool horizontal) {
   const TOleVariant cells =
       book.OlePropertyGet("Worksheets").OlePropertyGet("Item", 1).OlePropertyGet("Cells");
 
-  const int R = PrintReportHeaderToExcel(cells, ObjVcl ? ObjVcl->GetFile() : nullptr, 1, 2);
+  const int R = PrintReportHeaderToExcel(cells, GetReportFile(), 1, 2);
   const int r0 = R + 1;
   static const int kHeads[] = {9770, 9706, 9771, 9772, 9773, 9700, 9701, 9702, 9704, 9775, 9774};
   for (int k = 0; k < 11; ++k) PutExcelCell(cells, r0 + 1, 2 + k, LoadStr(kHeads[k]));

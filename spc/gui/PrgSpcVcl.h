@@ -9,15 +9,18 @@
 
 #include "platform/qt/Automation.h"
 #include "spc/SpcPrg.h"
+#include "spc/gui/CounterChartVCL.h"
 #include "workspace/gui/SolidObjVcl.h"
 
-class TPrgSpcVcl : public QObject {
+class TPrgSpcVcl : public QObject, public TSpcChartSource {
   Q_OBJECT
 public:
   explicit TPrgSpcVcl(QObject *owner = nullptr);
   ~TPrgSpcVcl() override;
 
-  TSpcObj *GetSpcObj() { return &SpcPrg.SpcObj; }
+  TSpcObj *GetSpcObj() override { return &SpcPrg.SpcObj; }
+  // The linked document's file object (its report header), or null.
+  TMyFile *GetReportFile() override;
   TSpcPrg *GetSpcPrg() { return &SpcPrg; }
 
   // Property ObjVcl: the element document (not owned; cleared when it is

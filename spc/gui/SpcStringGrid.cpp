@@ -30,13 +30,6 @@ void TSpcStringGrid::SetCells(int col, int row, const QString &text) {
 
 void TSpcStringGrid::SetCells(int col, int row, const std::string &text) { SetCells(col, row, QStr(text)); }
 
-void TSpcStringGrid::PutCell(int row, int col, const std::string &text) {
-  if (row < 0 || col < 0) return;
-  if (RowCount() <= row) SetRowCount(row + 200);
-  if (ColCount() <= col) SetColCount(col + 200);
-  SetCells(col, row, text);
-}
-
 void TSpcStringGrid::ClearCells() {
   for (int r = 0; r < rowCount(); ++r)
     for (int c = 0; c < columnCount(); ++c)

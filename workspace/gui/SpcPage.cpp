@@ -114,11 +114,12 @@ TSpcPage::TSpcPage(TPrgSpcVcl *spc, QWidget *parent) : QWidget(parent), PrgSpcVc
 
   PageControl3 = new QTabWidget(this);
   PageControl3->setObjectName(QStringLiteral("PageControl3"));
-  SpcChartPlace = new QWidget;
-  SpcChartPlace->setObjectName(QStringLiteral("SpcChartPlace"));
-  new QVBoxLayout(SpcChartPlace);
-  SpcChartPlace->layout()->setContentsMargins(0, 0, 0, 0);
-  tabSpcChart = Page(PageControl3, "tabSpcChart", QStringLiteral("管制圖"), SpcChartPlace);
+  SpcChart = new TCounterChartVCL;
+  SpcChart->setObjectName(QStringLiteral("SpcChart"));
+  SpcChart->SetFig(XRChart);
+  SpcChart->SetTestIndex(-1);
+  SpcChart->SetPrgSpcVcl(PrgSpcVcl1);
+  tabSpcChart = Page(PageControl3, "tabSpcChart", QStringLiteral("管制圖"), SpcChart);
   auto *analysis = new QWidget;
   auto *alay = new QVBoxLayout(analysis);
   alay->setContentsMargins(0, 0, 0, 0);
@@ -147,6 +148,37 @@ TSpcPage::TSpcPage(TPrgSpcVcl *spc, QWidget *parent) : QWidget(parent), PrgSpcVc
   connect(SpcFeatureVcl1, &QTableWidget::cellPressed, this, [this] { SpcFeatureVcl1MouseDown(); });
   SpcFeatureVcl1->SetPrgSpcVcl(PrgSpcVcl1);
   lay->addWidget(SpcFeatureVcl1, 1);
+
+  Chart.RefreshAll = [this] { SpcChart->RefreshAll(); };
+  Chart.SetTestIndex = [this](int i) { SpcChart->SetTestIndex(i); };
+  Chart.SetFig = [this](int kind) { SpcChart->SetFig(kind); };
+  Chart.GetFig = [this] { return static_cast<int>(SpcChart->GetFig()); };
+  Chart.NumberChartData = [this] { return dynamic_cast<TNumberChartData *>(SpcChart->ChartData()); };
+  Chart.GetBmpWidth = [this] { return SpcChart->GetBmpWidth(); };
+  Chart.ExcelOut = [this](const TOleVariant &sheet, int width) {
+    TOleVariant s = sheet;
+    SpcChart->ExcelOut(s, width);
+  };
+  Tables.ChartSheet = [](TSpcStringGrid &g, const TSpcTest *test, TNumberChartData *data) {
+    TSpcGridTarget t(g);
+    PrintChartSheet(t, test, data, 0, 0);
+  };
+  Tables.Expert = [](TSpcStringGrid &g, TNumberChartData *data) {
+    TSpcGridTarget t(g);
+    PrintExpert(data, t, 0, 0);
+  };
+  Tables.Samples = [](TSpcStringGrid &g, const TSpcTest *test, TNumberChartData *data, int page) {
+    TSpcGridTarget t(g);
+    PrintSamples(t, test, data, page, 0, 0);
+  };
+  Tables.TestAll = [](TSpcStringGrid &g, const TSpcTests *tests, int page) {
+    TSpcGridTarget t(g);
+    PrintTestAll(tests, t, page);
+  };
+  Tables.TestAllHor = [](TSpcStringGrid &g, const TSpcTests *tests, int page) {
+    TSpcGridTarget t(g);
+    PrintTestAllHor(tests, t, page);
+  };
 
   const QString spr = QStringLiteral("SPC巨集(*.spr)|*.spr"), spcData = QStringLiteral("SPC資料(*.spc)|*.spc");
   SprOpenDlg = new TFileDialog(TFileDialog::fdOpen);
@@ -279,7 +311,7 @@ void TSpcPage::spdSpcDemoClick() {
 }
 
 void TSpcPage::ChartKindClick(int kind) {
-  if (Chart.GetFig && Chart.GetFig() == sfXRmChart)
+  if (Chart.GetFig && Chart.GetFig() == XRmChart)
     for (int r = 0; r < SpcData->RowCount(); ++r)
       for (int c = 0; c < SpcData->ColCount(); ++c) SpcData->SetCells(c, r, QString());
   if (Chart.SetFig) Chart.SetFig(kind);
@@ -287,7 +319,7 @@ void TSpcPage::ChartKindClick(int kind) {
 }
 
 void TSpcPage::spdXRmClick() {
-  if (Chart.SetFig) Chart.SetFig(sfXRmChart);
+  if (Chart.SetFig) Chart.SetFig(XRmChart);
   RefreshSpcChart();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/qt/Automation.h"
 #include "platform/qt/FormKit.h"
 #include "spc/SpcData.h"
+#include "spc/gui/CounterChartVCL.h"
 #include "spc/gui/SpcFeatureVcl.h"
 #include "spc/gui/SpcStringGrid.h"
 
@@ -25,10 +26,7 @@ class TNumberChartData;
 class TObjTree;
 class TPrgSpcVcl;
 
-// Chart kinds of the chart component that the page switches between.
-enum tagSpcPageFig { sfXRChart = 5, sfXmRChart = 6, sfXRmChart = 7, sfXSChart = 8 };
-
-// What the page calls of the chart component (SpcChart).
+// What the page calls of the chart component; SpcChart's unless replaced.
 struct TSpcChartCalls {
   std::function<void()> RefreshAll;
   std::function<void(int testIndex)> SetTestIndex;
@@ -41,7 +39,8 @@ struct TSpcChartCalls {
   std::function<void(const TOleVariant &sheet, int width)> ExcelOut;
 };
 
-// The result tables' grid writers, each at row and column 0 of its grid.
+// The result tables' grid writers, each at row and column 0 of its grid;
+// the result tables' blocks unless replaced.
 struct TSpcTableCalls {
   std::function<void(TSpcStringGrid &, const TSpcTest *, TNumberChartData *)> ChartSheet;
   std::function<void(TSpcStringGrid &, TNumberChartData *)> Expert;
@@ -70,9 +69,9 @@ public:
   void spdSaveSpcClick();
   void execlSpcClick();
   void spdSpcDemoClick();
-  void spdXRClick() { ChartKindClick(sfXRChart); }
-  void spdXmRClick() { ChartKindClick(sfXmRChart); }
-  void spdXSClick() { ChartKindClick(sfXSChart); }
+  void spdXRClick() { ChartKindClick(XRChart); }
+  void spdXmRClick() { ChartKindClick(XmRChart); }
+  void spdXSClick() { ChartKindClick(XSChart); }
   void spdXRmClick();
   void SpcFeatureVcl1MouseDown();
   void ObjTree1DblClick();
@@ -99,8 +98,7 @@ public:
   TSpcFeatureVcl *SpcFeatureVcl1;
   QTabWidget *PageControl3;
   QWidget *tabSpcChart, *tabSpcAnalysis, *tabSpcData, *TabSheet1, *tabSpcDataHor;
-  // The chart's place on tabSpcChart.
-  QWidget *SpcChartPlace;
+  TCounterChartVCL *SpcChart;
   TSpcStringGrid *SpcAnalysis, *SpcResult, *SpcData, *SpcDataAll, *SpcDataAllHor;
   TFileDialog *SprOpenDlg, *SprSaveDlg, *SpcSaveDlg;
 

@@ -294,9 +294,9 @@ TEST_F(PrgSpcVclTest, ExcelOutPairsEachFeatureWithItsOwnTest) {
   obj.Tests.Add(tb);
   obj.Tests.Add(ta);
   const TOleVariant cells = CellsOf(spc->ExcelOut(false), 1);
-  // No document: no header, R = 1, r0 = 2, rows 4.. the features.
-  ExpectCells(cells, {{4, 2, "A"}, {4, 6, "1"}, {5, 2, "B"}, {5, 6, "3"}, {5, 11, "1"},
-                      {5, 12, "33.33%"}, {6, 2, "C"}, {6, 6, "0"}, {6, 12, "0.00%"}});
+  // No document: the header's rows stay empty, features from row 9.
+  ExpectCells(cells, {{1, 2, ""}, {9, 2, "A"}, {9, 6, "1"}, {10, 2, "B"}, {10, 6, "3"}, {10, 11, "1"},
+                      {10, 12, "33.33%"}, {11, 2, "C"}, {11, 6, "0"}, {11, 12, "0.00%"}});
 }
 
 TEST_F(PrgSpcVclTest, ExcelOutWithoutFeaturesOrWithoutExcel) {

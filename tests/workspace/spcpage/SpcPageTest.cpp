@@ -23,11 +23,11 @@ protected:
     page->Chart.GetFig = [this] { return fig; };
     page->Chart.SetFig = [this](int k) { fig = k; };
     page->Tables.Samples = [this](TSpcStringGrid &g, const TSpcTest *t, TNumberChartData *, int p) {
-      g.PutCell(1, 1, t->Name);
+      TSpcGridTarget(g).PutCell(1, 1, t->Name);
       pages.push_back(p);
     };
     page->Tables.TestAll = [](TSpcStringGrid &g, const TSpcTests *tests, int) {
-      g.PutCell(0, 1, IntToStr(tests->GetCount()));
+      TSpcGridTarget(g).PutCell(0, 1, IntToStr(tests->GetCount()));
     };
     TFileDialog::ExecuteHook = [this](TFileDialog &d) {
       d.FileName = QString::fromStdString(chosen);
@@ -51,7 +51,7 @@ protected:
 
   std::unique_ptr<TSpcPage> page;
   std::vector<int> shown, pages;
-  int fig = sfXRChart;
+  int fig = XRChart;
   std::string chosen;
 };
 
@@ -107,7 +107,7 @@ TEST_F(SpcPageTest, NewAndClearAskFirstAndKeepTheGridSizes) {
   TwoFeatures();
   AddPoints({5, 6});
   spc->SpcPrg.Rebuild(*doc->GetObj());
-  page->SpcData->PutCell(3, 3, "x");
+  TSpcGridTarget(*page->SpcData).PutCell(3, 3, "x");
   const int rows = page->SpcData->RowCount();
 
   host.Answer(mrNo);
@@ -164,19 +164,19 @@ TEST_F(SpcPageTest, SavingByExtensionAndOpening) {
 
 TEST_F(SpcPageTest, ChartKindButtonsEmptyTheSamplesOnlyWhenLeavingXRm) {
   TwoFeatures();
-  page->SpcData->PutCell(4, 4, "old");
+  TSpcGridTarget(*page->SpcData).PutCell(4, 4, "old");
   page->spdXSClick();  // from XR: the samples stay
-  EXPECT_EQ(fig, sfXSChart);
+  EXPECT_EQ(fig, XSChart);
   EXPECT_EQ(page->SpcData->CellText(4, 4), "old");
   page->spdXRmClick();
-  EXPECT_EQ(fig, sfXRmChart);
+  EXPECT_EQ(fig, XRmChart);
   EXPECT_EQ(page->SpcData->CellText(4, 4), "old");
   page->spdXRClick();  // from XRm: emptied before the new tables
-  EXPECT_EQ(fig, sfXRChart);
+  EXPECT_EQ(fig, XRChart);
   EXPECT_EQ(page->SpcData->CellText(4, 4), "");
   EXPECT_EQ(page->SpcData->CellText(1, 1), "A");
   page->spdXmRClick();
-  EXPECT_EQ(fig, sfXmRChart);
+  EXPECT_EQ(fig, XmRChart);
 }
 
 TEST_F(SpcPageTest, FeatureGridClickShowsTheRowsTestAndTheHeadChangesNothing) {

@@ -64,6 +64,25 @@ TEST(SpcWindow, MeasuredPointsReachTheSpcComponentGridAndTree) {
   ASSERT_EQ(w->ObjTree1->topLevelItemCount(), 4);
   EXPECT_EQ(TObjTree::ImageIndex(w->ObjTree1->topLevelItem(2)->child(0)), 24);
   EXPECT_EQ(TObjTree::ImageIndex(w->ObjTree1->topLevelItem(3)->child(0)), 0);
+
+  // More parts: the chart, the result grids and the data grids follow.
+  for (int k = 0; k < 24; ++k) {
+    measure(2.0f + 0.05f * float((k * 7) % 11));
+    measure(7.0f);
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(page->SpcChart->Test(), w->PrgSpcVcl1->GetSpcObj()->Tests.At(0));
+  EXPECT_EQ(page->SpcAnalysis->CellText(1, 0), w->PrgSpcVcl1->GetSpcObj()->Features.At(0)->Name);
+  EXPECT_EQ(page->SpcDataAll->CellText(1, 0), w->PrgSpcVcl1->GetSpcObj()->Features.At(0)->Name);
+  EXPECT_EQ(page->SpcDataAll->CellText(1, 27), "");
+  EXPECT_FALSE(page->SpcDataAll->CellText(1, 26).empty());
+  EXPECT_FALSE(page->SpcData->CellText(1, 1).empty());
+  w->PageControlLeft->setCurrentWidget(w->tabSpc);
+  QApplication::processEvents();
+  EXPECT_FALSE(SavePicture(w.get(), QStringLiteral("SpcWindow")).isEmpty());
+  page->PageControl3->setCurrentWidget(page->tabSpcAnalysis);
+  EXPECT_FALSE(SavePicture(w.get(), QStringLiteral("SpcWindowAnalysis")).isEmpty());
+
   w.reset();
   unsetenv("ORBISK_HOME");
   MachineResetState();
