@@ -565,8 +565,8 @@ TEST_F(MainWindow, ClosingAsksAndEachAnswerWritesExactlyItsFiles) {
     } else {
       // The elements and the part program go beside the settings under its
       // own name: the key that points out of the folder is not followed.
-      // (No .scn: the calibration tables come with their component.)
-      EXPECT_EQ(HomeFiles(), (std::set<std::string>{"ORBISK.INI", "ORBISK.aut", "ORBISK.mea"}));
+      // The calibration tables go beside them as .scn.
+      EXPECT_EQ(HomeFiles(), (std::set<std::string>{"ORBISK.INI", "ORBISK.aut", "ORBISK.mea", "ORBISK.scn"}));
       EXPECT_FALSE(FileExists(home.path() + "/../escape.mea"));
       TIniFile back(home.file("ORBISK.INI"));
       EXPECT_EQ(back.ReadString("Desktop", "ProgramName", ""), "Mine");

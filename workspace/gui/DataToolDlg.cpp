@@ -50,7 +50,7 @@
 #include "workspace/PointInput.h"
 #include "workspace/gui/BSLed.h"
 #include "workspace/gui/MapImgDocVCL.h"
-#include "workspace/gui/MeaSketch.h"
+#include "workspace/gui/ImageViews.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
@@ -175,7 +175,7 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   Doc->SpcDemoRnd = 10;
   Doc->Resolution = 0.05;
   Doc->Loaded();
-  ImageMea->SetObjVcl(SolidObjVcl1);
+  LinkImageViews(*this);
 
   BuildActions();
   BuildMenus();
@@ -401,7 +401,7 @@ void TDataToolDlg::BuildLayout() {
   ScrollBox2 = new QScrollArea(tabMea);
   ScrollBox2->setObjectName(QStringLiteral("ScrollBox2"));
   ScrollBox2->setWidgetResizable(true);
-  ImageMea = new TMeaSketch;
+  ImageMea = new TImgVcl;
   ScrollBox2->setWidget(ImageMea);
   meaLay->addWidget(ScrollBox2, 1);
   ctrBarMea = Bar(tabMea, "ctrBarMea");
@@ -691,13 +691,6 @@ void TDataToolDlg::BuildLayout() {
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 1);
   setCentralWidget(central);
-
-  connect(ImageMea, &TMeaSketch::Clicked, this, [this](float x, float y) {
-    if (Doc->GetInputMethod() != imPoint) return;
-    Doc->PushPoint2D(TPoint2D(x, y));
-    Doc->CheckInput(0);
-  });
-  connect(ImageMea, &TMeaSketch::Moved, this, [this](float x, float y) { ShowPosition(x, y); });
 }
 
 void TDataToolDlg::BuildActions() {
@@ -873,7 +866,6 @@ void TDataToolDlg::LinkComponents() {
   connect(Doc, &TMapImgDocVCL::OnPastRead, this, &TDataToolDlg::DocPastRead);
   connect(Doc, &TMapImgDocVCL::DocumentChanged, this, [this] {
     RefreshObjList();
-    ImageMea->ZoomAll();
   });
   // The result list stands in for the object tree: its row is the selection.
   connect(ObjList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -934,6 +926,7 @@ bool TDataToolDlg::LoadSetup(const std::string &fileName) {
     if (Video->GetConnected()) Video->SetConnected(false);
     if (MachineXYZ1->Enabled()) MachineXYZ1->SetEnabled(false);
     ReadDesktopSetup(ini, s);
+    ImgTab->LoadSetupIni(&ini);
     MinInputNoCircle = s.MinInputNoCircle;
     MinInputNoArc = s.MinInputNoArc;
     MinInputNoLine = s.MinInputNoLine;
@@ -959,6 +952,7 @@ bool TDataToolDlg::LoadSetup(const std::string &fileName) {
   }
   IsShown = true;
   drawBackImg_ = s.DrawBackImg;
+  SetViewsBackground(*this, s.DrawBackImg);
   SetPageVisible(s.DrawBackImg);
   Doc->LoadIniFile(fileName.c_str(), "Desktop");
   {
@@ -1001,11 +995,12 @@ bool TDataToolDlg::SaveSetup(const std::string &fileName, bool exiting) {
     SaveProgramFile(DesktopFileOfKey(ini, fileName, "AutoMea", ".aut"));
     MachineXYZ1->SaveSetupIni(&ini, "MachineXYZ");
     Video->SaveSetupIni(ini, "Video");
+    ImgTab->SaveSetupIni(&ini);
     TDesktopSetup s;
     s.ActivePageLeft = PageControlLeft->currentWidget() == tabMea ? 0 : 1;
     const QWidget *right = PageControlRight->currentWidget();
     s.ActivePageRight = right == tabResult ? 0 : right == tabMacro ? 1 : 2;
-    s.DrawBackImg = drawBackImg_;
+    s.DrawBackImg = ImageMea->GetBackground();
     s.MinInputNoCircle = MinInputNoCircle;
     s.MinInputNoArc = MinInputNoArc;
     s.MinInputNoLine = MinInputNoLine;
@@ -1037,7 +1032,7 @@ int TDataToolDlg::LoadTableFile(const std::string &fileName) {
 }
 
 // The calibration tables come with their component.
-void TDataToolDlg::SaveTableFile(const std::string &) {}
+void TDataToolDlg::SaveTableFile(const std::string &fileName) { ImgTab->SaveTable(fileName.c_str()); }
 
 bool TDataToolDlg::LoadObjectFile(const std::string &fileName) {
   const bool ok = Doc->LoadObjectFile(fileName);
@@ -1085,7 +1080,7 @@ void TDataToolDlg::SetPageVisible(bool show) {
   PageControlRight->setTabVisible(PageControlRight->indexOf(tabImgProc), show);
 }
 
-void TDataToolDlg::DrawCursorBoth(float, float) { ImageMea->update(); }
+void TDataToolDlg::DrawCursorBoth(float x, float y) { DrawCursorViews(*this, x, y); }
 
 // Several changes in one turn of the event loop refresh the list once.
 void TDataToolDlg::RefreshObjList() {
@@ -1288,7 +1283,8 @@ void TDataToolDlg::DspWindowExecute() {
   ImageMea->setCursor(Qt::ArrowCursor);
 }
 void TDataToolDlg::DspZoomAllExecute() {
-  if (!Doc->ZoomAll()) ImageMea->ZoomAll();
+  ImageMea->RestoreCursor();
+  Doc->ZoomAll();
 }
 void TDataToolDlg::spdSqrPointClick() { Doc->SetInputMethod(imCrossPoint); }
 void TDataToolDlg::spdSqrPoint1Click() { Doc->SetInputMethod(imCrossPointB); }

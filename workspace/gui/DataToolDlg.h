@@ -37,7 +37,6 @@ class TBSLed;
 class TImage;
 class TMachineXYZ;
 class TMapImgDocVCL;
-class TMeaSketch;
 class TSerialPortQt;
 class TSolid;
 class TSolidObjVcl;
@@ -255,7 +254,7 @@ public:
   QTabWidget *PageControlLeft;
   QWidget *tabMea, *tabCapVideo, *tabSpc, *Tab3D;
   QScrollArea *ScrollBox2, *ScrollBox4;
-  TMeaSketch *ImageMea;
+  TImgVcl *ImageMea;
   QWidget *ctrBarMea;
   QToolBar *toolDsp, *toolSetup, *ToolBar3, *ToolBar1, *toolObj, *toolAut, *toolAutFile;
   QWidget *pagDsp, *pagImg;

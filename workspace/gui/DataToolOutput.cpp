@@ -16,7 +16,7 @@
 #include "video/gui/VideoVCL.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/LanguageVcl.h"
-#include "workspace/gui/MeaSketch.h"
+#include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/Logo.h"
 #include "workspace/gui/OpenGLObj.h"
 #include "workspace/gui/PasswdDlg.h"
@@ -123,7 +123,7 @@ void TDataToolDlg::InstallView3D() {
 void TDataToolDlg::TranWordExecute() {
   TVideoOff off(Video);
   try {
-    SolidObjVcl1->WordOut(nullptr);
+    SolidObjVcl1->WordOut(ImageMea);
   } catch (const EOleError &e) {
     ShowApplicationError(e.what());
   }
@@ -132,7 +132,7 @@ void TDataToolDlg::TranWordExecute() {
 void TDataToolDlg::TranExcelExecute() {
   TVideoOff off(Video);
   try {
-    SolidObjVcl1->ExcelOut(nullptr);
+    SolidObjVcl1->ExcelOut(ImageMea);
   } catch (const EOleError &e) {
     ShowApplicationError(e.what());
   }
@@ -146,7 +146,7 @@ void TDataToolDlg::spdPrintClick(QObject *) {
   }
   TMeaFile *file = SolidObjVcl1->GetFile();
   // The picture takes the overview's proportions.
-  const QSize overview = ImageMea && ImageMea->width() > 0 ? ImageMea->size() : QSize(640, 480);
+  const QSize overview = WholeImg && WholeImg->width() > 0 ? WholeImg->size() : QSize(640, 480);
   PrintMeasurement(this, *printer, *file, file->SolidObj, overview.width(), overview.height());
 }
 

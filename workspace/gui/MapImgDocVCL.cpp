@@ -184,19 +184,7 @@ void TMapImgDocVCL::SamplePreview() {
 
 // ------------------------------------------------------ tables and views
 
-int TMapImgDocVCL::LoadTable(const char *) {
-  // Without the calibration component there is no table to load.
-  if (!ImgTabVcl) return 0;
-  return 0;
-}
-
-void TMapImgDocVCL::ReadImg() { RestoreImage(); }
-
-int TMapImgDocVCL::RestoreImage() {
-  if (!ImgTabVcl) return 0;
-  WorldDisplay();
-  return 1;
-}
+// Tables, views and the mouse on the views: MapImgDocViews.cpp.
 
 void TMapImgDocVCL::RedrawObj() {
   emit DocumentChanged();
@@ -204,31 +192,6 @@ void TMapImgDocVCL::RedrawObj() {
 }
 
 void TMapImgDocVCL::RefreshObjTree() { emit DocumentChanged(); }
-
-void TMapImgDocVCL::WorldDisplay() {
-  // Needs the measuring view and its picture.
-  if (!IMEAVcl) return;
-}
-
-int TMapImgDocVCL::SetWorld(float &x0, float &y0, float &x1, float &y1, int w, int h) {
-  if (x1 < x0) std::swap(x0, x1);
-  if (y1 < y0) std::swap(y0, y1);
-  if (x1 - x0 < 0.0001f || y1 - y0 < 0.0001f) return 0;
-  if (!IMEAVcl) return 0;
-  WorldDisplay();
-  if (!IsReplaying()) Record({TCode(0x50011), TCode(x0), TCode(y0), TCode(x1), TCode(y1), TCode(w), TCode(h)});
-  return 1;
-}
-
-int TMapImgDocVCL::SetView(int &x0, int &y0, int &x1, int &y1, int, int) {
-  if (!(std::abs(x1 - x0) > 1 && std::abs(y1 - y0) > 1) || !IMEAVcl) return 0;
-  return 0;
-}
-
-int TMapImgDocVCL::ZoomAll() {
-  if (!IMEAVcl || !ImgWholeVcl) return 0;
-  return 1;
-}
 
 // ------------------------------------------------------ point collection
 
@@ -417,6 +380,7 @@ void TMapImgDocVCL::SetLengthUnit(tagUnit u) {
   if (u == (loading_ ? LengthUnit : GetLengthUnit())) return;
   LengthUnit = u;
   if (loading_) return;
+  UnitToViews(u);
   if (TSolidObjVcl *obj = objVcl_.data()) obj->SetLengthUnit(u);
   RedrawObj();
   RefreshObjTree();

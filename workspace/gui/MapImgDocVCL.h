@@ -18,6 +18,7 @@
 #include "foundation/Code.h"
 #include "foundation/Point3D.h"
 #include "foundation/Unit.h"
+#include "platform/pixelpoint.h"
 #include "video/Bmp24.h"
 #include "video/ImgPic.h"
 #include "workspace/PrgCode.h"
@@ -120,6 +121,21 @@ public:
   int SetWorld(float &x0, float &y0, float &x1, float &y1, int w, int h);
   int SetView(int &x0, int &y0, int &x1, int &y1, int w, int h);
   int ZoomAll();
+
+  // ---- mouse on the measuring view and (the ...1 events) on the overview,
+  // in the view's pixels (MapImgDocViews.cpp)
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void MouseDown1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void MouseMove1(Qt::KeyboardModifiers shift, int x, int y);
+  void MouseUp1(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  bool IPoint(int x, int y);
+  TSolid *Select(int x, int y, bool recall);
+  // Both views' windows and the calibration tables take a new length unit.
+  void UnitToViews(tagUnit u);
+  mTPoint DragStart{0, 0}, DragEnd{0, 0}, DragOrigin{0, 0}, DragSize{0, 0};
+  bool Dragging = false;
 
   // ---- point collection and element creation
   int GetInputData() const { return InputData; }

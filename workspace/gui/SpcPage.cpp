@@ -13,7 +13,6 @@
 #include "spc/gui/PrgSpcVcl.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/MapImgDocVCL.h"
-#include "workspace/gui/MeaSketch.h"
 #include "workspace/gui/ObjTree.h"
 #include "workspace/gui/SolidObjVcl.h"
 
@@ -360,11 +359,10 @@ TSpcPage *InstallSpcPage(TDataToolDlg &w) {
   TMapImgDocVCL *doc = w.Doc;
   doc->SetObjTree(tree);
   doc->SetPrgSpcVcl(w.PrgSpcVcl1);
-  QWidget *sketch = w.ImageMea;
-  tree->OnChange = [tree, doc, sketch](QTreeWidgetItem *node) {
+  tree->OnChange = [tree, doc](QTreeWidgetItem *node) {
     tree->NodeChange(node);
     doc->SelectedSolid = tree->GetSelectedObj();
-    sketch->update();  // the selection is drawn highlighted
+    emit doc->SelectionChanged();  // the views draw it highlighted
   };
   // Document changes rebuild the tree once per turn of the event loop.
   auto pending = std::make_shared<bool>(false);
