@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "elements/SolidObj.h"
 #include "platform/host.h"
 #include "platform/strtable.h"
 #include "spc/gui/PrgSpcVcl.h"
@@ -364,14 +365,20 @@ TSpcPage *InstallSpcPage(TDataToolDlg &w) {
     doc->SelectedSolid = tree->GetSelectedObj();
     emit doc->SelectionChanged();  // the views draw it highlighted
   };
-  // Document changes rebuild the tree once per turn of the event loop.
+  // Document changes rebuild the tree once per turn of the event loop; a new
+  // element gets the selection, as when its node is appended.
   auto pending = std::make_shared<bool>(false);
-  QObject::connect(doc, &TMapImgDocVCL::DocumentChanged, tree, [tree, doc, pending] {
+  auto count = std::make_shared<int>(w.SolidObjVcl1->GetItemNo());
+  TSolidObjVcl *objVcl = w.SolidObjVcl1;
+  QObject::connect(doc, &TMapImgDocVCL::DocumentChanged, tree, [tree, doc, objVcl, pending, count] {
     if (*pending) return;
     *pending = true;
-    QTimer::singleShot(0, tree, [tree, doc, pending] {
+    QTimer::singleShot(0, tree, [tree, doc, objVcl, pending, count] {
       *pending = false;
-      tree->RefreshTree(doc->SelectedSolid);
+      const int n = objVcl->GetItemNo();
+      TSolid *select = n > *count ? objVcl->GetObj()->GetChild(n - 1) : doc->SelectedSolid;
+      *count = n;
+      tree->RefreshTree(select);
     });
   });
 

@@ -62,6 +62,9 @@ TEST(SpcWindow, MeasuredPointsReachTheSpcComponentGridAndTree) {
   EXPECT_EQ(page->SpcFeatureVcl1->CellText(5, 1), "2");
   QApplication::processEvents();
   ASSERT_EQ(w->ObjTree1->topLevelItemCount(), 4);
+  // The newest element is the selected one.
+  EXPECT_EQ(w->ObjTree1->currentItem(), w->ObjTree1->topLevelItem(3));
+  EXPECT_EQ(w->Doc->SelectedSolid, w->SolidObjVcl1->GetObj()->GetChild(3));
   EXPECT_EQ(TObjTree::ImageIndex(w->ObjTree1->topLevelItem(2)->child(0)), 24);
   EXPECT_EQ(TObjTree::ImageIndex(w->ObjTree1->topLevelItem(3)->child(0)), 0);
 
