@@ -19,6 +19,12 @@ public:
   // Appends the code and files a copy of its test in the data set (the
   // test's feature name is attached to the new code).
   void AddSpcCode(int packed, const TSpcTest &test);
+  // Files the values that the codes name from element k of the list: the
+  // codes of position k mod CycleLength, each value under its own code
+  // index. 0 when CycleLength < 1, else 1 (a negative k collects nothing).
+  int AddSpcTest(PTSolids &elements, int k);
+  // Empties the values and collects them again from every element. 1.
+  int Rebuild(PTSolids &elements);
 
   virtual int GetHigh(int i) { return At(i)->GetHigh(); }
   virtual void SetHigh(int i, int v) { At(i)->SetHigh(v); }

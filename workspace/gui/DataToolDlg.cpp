@@ -54,6 +54,7 @@
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
+#include "workspace/gui/SpcPage.h"
 
 QPointer<TDataToolDlg> DataToolDlg;
 int TDataToolDlg::LastGlyphUnit = 4;
@@ -169,6 +170,7 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   BuildActions();
   BuildMenus();
   LinkComponents();
+  InstallSpcPage(*this);
 
   // The button tables.
   const char *axis[] = {nullptr,          "spdAxisTriXY",     "spdAxisTriOrg", "spdAxisMidPP",
