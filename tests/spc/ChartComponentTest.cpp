@@ -31,8 +31,9 @@ QApplication &App() {
   static int argc = 1;
   static char name[] = "spc_chart_component_test";
   static char *argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: Qt keeps its font and GL caches until the process ends.
+  static QApplication *app = new QApplication(argc, argv);
+  return *app;
 }
 
 std::string ArtefactPath(const std::string &name) {

@@ -18,8 +18,9 @@ QApplication &App() {
   static int argc = 1;
   static char name[] = "spc_tables_qt_test";
   static char *argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: Qt keeps its font and GL caches until the process ends.
+  static QApplication *app = new QApplication(argc, argv);
+  return *app;
 }
 
 class SpcTablesQt : public ::testing::Test {

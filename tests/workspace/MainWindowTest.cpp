@@ -146,7 +146,7 @@ TEST_F(MainWindow, AnEmptyOrDamagedSettingsFileStartsWithDefaultsAndSaysSoOnce) 
   const struct {
     std::string bytes;
     bool kept;
-  } rows[] = {{"", false}, {std::string("\x00\x01\x02[Desktop]\x1bgarbage", 22), true}};
+  } rows[] = {{"", false}, {std::string("\x00\x01\x02[Desktop]\x1bgarbage", 20), true}};
   for (const auto &r : rows) {
     home.write("ORBISK.INI", r.bytes);
     std::remove(home.file("ORBISK.INI.bad").c_str());

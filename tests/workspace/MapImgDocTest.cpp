@@ -375,16 +375,13 @@ TEST_F(Controller, ARemovedDocumentLeavesNothingToBuildInto) {
 }
 
 // Runs f on the modal dialog once exec() shows it.
-void OnModal(std::function<void(QWidget *)> f) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [f, poll] {
-    if (QWidget *w = QApplication::activeModalWidget()) {
+void OnModal(std::function<void(QWidget *)> f, int delay = 0) {
+  QTimer::singleShot(delay, [f] {
+    if (QWidget *w = QApplication::activeModalWidget())
       f(w);
-    } else {
-      QTimer::singleShot(5, *poll);
-    }
-  };
-  QTimer::singleShot(0, *poll);
+    else
+      OnModal(f, 5);
+  });
 }
 
 TEST_F(Controller, LengthCorrectionDialogTakesTheNewLengthOrRefusesIt) {

@@ -31,8 +31,9 @@ QApplication &App() {
   static int argc = 1;
   static char name[] = "view3d_tests";
   static char *argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  // Never destroyed: Qt keeps its font and GL caches until the process ends.
+  static QApplication *app = new QApplication(argc, argv);
+  return *app;
 }
 
 void Line(TSolidObj &doc, TPoint3D a, TPoint3D b) {

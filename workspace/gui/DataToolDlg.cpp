@@ -832,8 +832,8 @@ void TDataToolDlg::BuildMenus() {
   check("actMachineDisplay", QStringLiteral("顯示器"), &TDataToolDlg::actMachineDisplayExecute);
   add(tools, "actResultDisplay", QStringLiteral("結果對話盒"), &TDataToolDlg::actResultDisplayExecute);
 
-  auto dialog = [this](TFileDialog::TKind kind, const QString &filter, const QString &ext, const QString &dir) {
-    auto *d = new TFileDialog(kind);
+  auto dialog = [](TFileDialog::TKind kind, const QString &filter, const QString &ext, const QString &dir) {
+    auto d = std::make_unique<TFileDialog>(kind);
     d->Filter = filter;
     d->DefaultExt = ext;
     d->InitialDir = QStr(HomeFile(StdStr(dir)));

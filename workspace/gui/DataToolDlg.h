@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,7 +293,7 @@ public:
   TSpeedButton *Button(const std::string &name) const;
   QAction *Action(const std::string &name) const;
 
-  TFileDialog *OpenAutDlg, *SaveAutDlg, *OpenMeaDlg, *SaveMeaDlg, *IniOpenDialog, *IniSaveDialog, *SaveDialogDxf;
+  std::unique_ptr<TFileDialog> OpenAutDlg, SaveAutDlg, OpenMeaDlg, SaveMeaDlg, IniOpenDialog, IniSaveDialog, SaveDialogDxf;
 
   // ---- state
   int LastInputMethod = 0;
