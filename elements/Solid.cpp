@@ -78,7 +78,15 @@ int SetValueDecimals(int n) {
   return n;
 }
 
+namespace {
+int g_quietErrors = 0;
+}  // namespace
+
+TQuietErrors::TQuietErrors() { ++g_quietErrors; }
+TQuietErrors::~TQuietErrors() { --g_quietErrors; }
+
 void ShowError(const std::string &caption, const std::string &text) {
+  if (g_quietErrors > 0) return;
   ShowErrorBox(text, caption);
 }
 

@@ -96,6 +96,15 @@ int SetValueDecimals(int n);
 
 // Stop-icon error box of the element computations.
 void ShowError(const std::string &caption, const std::string &text);
+// While one lives (main thread), ShowError shows nothing: for elements the
+// program rebuilds for itself, such as the turned copies a save writes.
+class TQuietErrors {
+public:
+  TQuietErrors();
+  ~TQuietErrors();
+  TQuietErrors(const TQuietErrors &) = delete;
+  TQuietErrors &operator=(const TQuietErrors &) = delete;
+};
 // Asks the text-input hook for a number (prompt "輸入數字:"); on 1 the text is
 // read back into value. Returns the hook's answer.
 int InputNumber(float *value, const std::string &caption);

@@ -247,6 +247,7 @@ std::unique_ptr<TSolid> TurnedCopy(TSolid &e, const TMatrix &m) {
   std::unique_ptr<TSolid> copy(CreateSolid(e.GetType(), 0));
   if (!copy) return nullptr;
   TBinReader r(bytes);
+  const TQuietErrors quiet;  // the element said what it had to when it was made
   if (!w.ok() || !copy->Load(r)) return nullptr;
   copy->Transform(m);
   return copy;

@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include <atomic>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -75,6 +77,14 @@ void SleepMs(int ms) { Host().Sleep(ms); }
 std::uint64_t TickMs() { return Host().TickMs(); }
 bool TakeEscapePress() { return Host().TakeEscapePress(); }
 bool PeekEscapePress() { return Host().PeekEscapePress(); }
+
+namespace {
+std::atomic<int> g_handlersHeld{0};
+}  // namespace
+
+bool HandlersHeld() { return g_handlersHeld.load() > 0; }
+THandlersHeld::THandlersHeld() { ++g_handlersHeld; }
+THandlersHeld::~THandlersHeld() { --g_handlersHeld; }
 bool THost::PeekEscapePress() { return TakeEscapePress(); }
 
 TBusyCursor::TBusyCursor() { Host().BusyCursor(true); }

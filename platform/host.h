@@ -89,6 +89,18 @@ std::uint64_t TickMs();
 bool TakeEscapePress();
 bool PeekEscapePress();
 
+// True while a long operation looks for Escape without letting the program
+// handle anything else (PeekEscapePress): work that other threads hand to the
+// main thread (the reader's poll, the video refresh) waits for the next round.
+bool HandlersHeld();
+class THandlersHeld {
+public:
+  THandlersHeld();
+  ~THandlersHeld();
+  THandlersHeld(const THandlersHeld &) = delete;
+  THandlersHeld &operator=(const THandlersHeld &) = delete;
+};
+
 // Hourglass cursor for the life of the object.
 class TBusyCursor {
 public:

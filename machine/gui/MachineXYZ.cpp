@@ -181,7 +181,8 @@ void TMachineXYZ::SetUseThread(bool b) {
     if (!thread_) {
       QObject *ctx = syncContext_;
       thread_ = std::make_unique<TMachineThread>(true, [ctx](const std::function<void()> &step) {
-        QMetaObject::invokeMethod(ctx, [&step] { step(); }, Qt::BlockingQueuedConnection);
+        // Inside a long operation that holds the handlers the round is skipped.
+        QMetaObject::invokeMethod(ctx, [&step] { if (!HandlersHeld()) step(); }, Qt::BlockingQueuedConnection);
       });
       thread_->OnDisplay = [this](TMachineThread *sender) { UpdateCounter(sender); };
     }

@@ -92,7 +92,10 @@ bool TQtHost::TakeEscapePress() {
 // other input is held back and posted again afterwards, in its order.
 bool TQtHost::PeekEscapePress() {
   armed_ = holding_ = true;
-  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+  {
+    const THandlersHeld held;
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+  }
   armed_ = holding_ = false;
   auto held = std::move(held_);
   held_.clear();

@@ -6,6 +6,7 @@
 #include "elements/SCircle.h"
 #include "elements/SLine.h"
 #include "platform/binstream.h"
+#include "elements/MidElements.h"
 #include "tests/elements/DocumentFixture.h"
 
 namespace {
@@ -284,6 +285,11 @@ TEST_F(SolidObjTest, StreamInTheMachineFrame) {
 // every bit, however often the document is saved.
 TEST_F(SolidObjTest, SavingInAPartFrameLeavesTheElementsAsTheyWere) {
   FillWithEveryType(group, false);
+  // A point on its base line: the element boxes whenever it is rebuilt.
+  QueueXY({{4, 0}, {0, 0}, {10, 0}});
+  auto *onLine = new TSMidPLin;
+  ASSERT_EQ(onLine->Measure(), kMeasureDone);
+  group.Add(onLine);
   const TMatrix frame = RotateZMatrix(0.52f) * RotateXMatrix(0.2f) * TranslateMatrix(250.3f, -180.7f, 12.1f);
   ASSERT_TRUE(group.ChangeFrame(frame));
   std::vector<std::string> records;
@@ -300,7 +306,9 @@ TEST_F(SolidObjTest, SavingInAPartFrameLeavesTheElementsAsTheyWere) {
   ASSERT_TRUE(machine.ChangeFrame(Identity4()));
   const std::string expected = StreamOf(machine);
 
+  host.ClearRecord();
   for (int round = 0; round < 5; ++round) EXPECT_EQ(StreamOf(group), expected) << round;
+  EXPECT_EQ(host.Notices(), 0);  // copies of elements that boxed when measured stay quiet
   for (int i = 0; i < group.GetCount(); ++i)
     EXPECT_EQ(RecordOf(*group.GetItems()[i]), records[i]) << "type " << group.GetItems()[i]->GetType();
   ExpectMatrixEq(group.GetMatrix(), frame);

@@ -161,11 +161,26 @@ TEST(MapArr, IteratorWalksEveryItemOnceAndRewinds) {
   TMapArrIter<int> none(empty);
   EXPECT_FALSE(none.More());
 
-  TMapArr<int> a = Ints({3, 1, 2});
-  TMapArrIter<int> it(a);
-  EXPECT_EQ(*it.Next(), 3);
-  it.Rewind();
-  EXPECT_EQ(Items(a), (std::vector<int>{3, 1, 2}));
+  // Arrays numbered from 0 and from 5: a walk, a part walk, Rewind, and the
+  // same walk again from the first item.
+  for (int base : {0, 5}) {
+    TMapArr<int> a(2, base, 2, 0);
+    for (int v : {3, 1, 2}) a.Add(v);
+    TMapArrIter<int> it(a);
+    auto walk = [&it] {
+      std::vector<int> seen;
+      while (it.More()) seen.push_back(*it.Next());
+      return seen;
+    };
+    EXPECT_EQ(walk(), (std::vector<int>{3, 1, 2})) << base;
+    EXPECT_FALSE(it.More());
+    it.Rewind();
+    EXPECT_EQ(it.position, base);
+    ASSERT_TRUE(it.More());
+    EXPECT_EQ(*it.Next(), 3);
+    it.Rewind();
+    EXPECT_EQ(walk(), (std::vector<int>{3, 1, 2})) << base;
+  }
 }
 
 TEST(MapArr, TypeArrayStartsEmptyAndCopies) {

@@ -25,6 +25,14 @@ void ExpectMatrix(const TMatrix &m, int rows, int cols, std::vector<double> v, d
     for (int c = 0; c < cols; ++c) EXPECT_NEAR(m[r][c], v[r * cols + c], tol) << r << "," << c;
 }
 
+// The binary form's two sizes.
+std::string SizesBin(int r, int c) {
+  std::string s(8, '\0');
+  std::memcpy(&s[0], &r, 4);
+  std::memcpy(&s[4], &c, 4);
+  return s;
+}
+
 }  // namespace
 
 TEST(Matrix, ProductsSumsAndStacking) {
@@ -151,18 +159,12 @@ TEST(Matrix, DamagedBinaryFormFails) {
   std::stringstream ok;
   Make(2, 2, {1, 2, 3, 4}).WriteBin(ok);
   const std::string good = ok.str();
-  auto sizes = [](int r, int c) {
-    std::string s(8, '\0');
-    std::memcpy(&s[0], &r, 4);
-    std::memcpy(&s[4], &c, 4);
-    return s;
-  };
   const std::string cases[] = {
       good.substr(0, 39),                       // one byte short
       good.substr(0, 6),                        // sizes cut
-      sizes(-1, 2) + std::string(16, '\0'),     // negative
-      sizes(0, 0),                              // zero
-      sizes(100000, 100000) + std::string(64, '\0'),  // more than the stream holds
+      SizesBin(-1, 2) + std::string(16, '\0'),     // negative
+      SizesBin(0, 0),                              // zero
+      SizesBin(100000, 100000) + std::string(64, '\0'),  // more than the stream holds
   };
   for (const std::string &bytes : cases) {
     std::stringstream ss(bytes);
@@ -210,16 +212,10 @@ TEST(Matrix, DamagedTextFormFails) {
 // Counts that the input does not hold fail before anything is reserved for
 // them, whether the stream knows its length or has just run out.
 TEST(Matrix, ShortInputsClaimingLargeSizesFailWithoutReserving) {
-  auto sizes = [](int r, int c) {
-    std::string s(8, '\0');
-    std::memcpy(&s[0], &r, 4);
-    std::memcpy(&s[4], &c, 4);
-    return s;
-  };
   const std::string binary[] = {
-      sizes(4096, 4096),                      // nothing left after the sizes
-      sizes(4096, 4096) + std::string(1, 'x'),
-      sizes(1, 16 * 1024 * 1024) + std::string(13, '\0'),
+      SizesBin(4096, 4096),                      // nothing left after the sizes
+      SizesBin(4096, 4096) + std::string(1, 'x'),
+      SizesBin(1, 16 * 1024 * 1024) + std::string(13, '\0'),
   };
   for (const std::string &bytes : binary) {
     std::stringstream ss(bytes);

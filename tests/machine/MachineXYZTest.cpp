@@ -226,6 +226,76 @@ TEST_F(MachineXYZTest, SettingsRoundTrip) {
   EXPECT_FALSE(other.Enabled());
 }
 
+// Every key written is read back by a component that is given the file, and
+// loading it raises the connection event once.
+TEST_F(MachineXYZTest, EveryKeyRoundTripsThroughSetIniFile) {
+  TTempDir dir;
+  const std::string file = dir.file("ORBISK.INI");
+  m->SetDigNo(2);
+  m->SetKind(ACURITE);
+  m->SetFSKind(fsRS232);
+  const int signs[3] = {-1, -1, 2};
+  PosBufSetAxisSign(signs);
+  TMatrix o(2, 3), n(2, 3);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) {
+      o(r, c) = 10.0 * c + r;
+      n(r, c) = 10.0 * c + r + 0.001 * (c + 1);
+    }
+  PosBufSetLookupTable(o, n);
+  port.Settings().BaudRate = 4;
+  port.Settings().StopBits = 2;
+  footPort.Settings().BaudRate = 2;
+  m->SetEnabled(true);
+  ASSERT_TRUE(m->SaveIniFile(file, "MachineXYZ"));
+  TIniFile written(file);
+  for (const char *key : {"FloatDigNo", "Enabled", "MachineKind", "IOXSign", "IOYSign", "IOZSign", "FootSwitchKind"})
+    EXPECT_TRUE(written.ValueExists("MachineXYZ", key)) << key;
+  for (const char *key : {"Enabled", "OldM Row", "OldM Col", "NewM Row", "NewM Col", "OldM(1,2)", "NewM(1,2)"})
+    EXPECT_TRUE(written.ValueExists("LookupTable", key)) << key;
+  EXPECT_TRUE(written.ValueExists("RS232", "Speed"));
+  EXPECT_TRUE(written.ValueExists("FootSwitchRS232", "Speed"));
+  m.reset();
+
+  ResetPositionAndQueue();
+  MachineResetState();
+  port.Settings().BaudRate = 6;
+  port.Settings().StopBits = 0;
+  footPort.Settings().BaudRate = 6;
+  TMachineXYZ other;
+  other.BeginLoad();
+  other.SetComm(&port);
+  other.SetFootSwitchComm(&footPort);
+  other.SetIniFile(file);  // while loading: the name only
+  EXPECT_EQ(other.DigNo(), 4);
+  other.Loaded();
+  std::vector<bool> events;
+  QObject::connect(&other, &TMachineXYZ::OnConnected, [&](QObject *, bool c) { events.push_back(c); });
+  other.SetIniFile(file);
+  EXPECT_EQ(other.GetIniFile(), file);
+  EXPECT_EQ(other.DigNo(), 2);
+  EXPECT_TRUE(other.Enabled());
+  EXPECT_EQ(events, std::vector<bool>{true});
+  EXPECT_EQ(GetMachineKind(), ACURITE);
+  EXPECT_EQ(GetFootSwitchKind(), fsRS232);
+  int back[3];
+  PosBufGetAxisSign(back);
+  EXPECT_EQ(std::vector<int>(back, back + 3), (std::vector<int>{-1, -1, 2}));
+  EXPECT_EQ(port.Settings().BaudRate, 4);
+  EXPECT_EQ(port.Settings().StopBits, 2);
+  EXPECT_EQ(footPort.Settings().BaudRate, 2);
+  TMatrix bo, bn;
+  PosBufGetLookupTable(bo, bn);
+  ASSERT_EQ(bo.GetRows(), 2);
+  ASSERT_EQ(bn.GetCols(), 3);
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(bo(r, c), o(r, c)) << r << "," << c;
+      EXPECT_EQ(bn(r, c), n(r, c)) << r << "," << c;
+    }
+  other.SetEnabled(false);
+}
+
 TEST_F(MachineXYZTest, BadSettingsFallBackToDefaults) {
   TTempDir dir;
   dir.write("bad.ini",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/Transform.h"
 #include "machine/PointsBuf.h"
 #include "machine/PosBuf.h"
 #include "tests/machine/MachineReset.h"
@@ -88,6 +89,28 @@ TEST_F(PointsBufTest, TakeMachinePointBeepsQueuesUserValueAndFlags) {
   EXPECT_EQ(host.beeps.size(), 1u);
   EXPECT_EQ(GetNewPointFlag(), 1);
   EXPECT_EQ(Points3DBufCount(), 2);
+}
+
+// The point queued is the position as the user sees it: signed and carried
+// into the part frame, exactly.
+TEST_F(PointsBufTest, TakenPointIsTheSignedPositionInThePartFrame) {
+  const int signs[3] = {1, -1, 1};
+  PosBufSetAxisSign(signs);
+  PosBufSetMatrix(TranslateMatrix(-1, -2, -3));
+  PosBufStoreAxis(0, 4.0f);
+  PosBufStoreAxis(1, 2.0f);
+  PosBufStoreAxis(2, 7.5f);
+  TakeMachinePoint();
+  TPoint3D p;
+  ASSERT_EQ(Points3DBufPop(&p), 1);
+  EXPECT_FLOAT_EQ(p.x, 3.0f);
+  EXPECT_FLOAT_EQ(p.y, -4.0f);
+  EXPECT_FLOAT_EQ(p.z, 4.5f);
+  const TPoint3D u = PosBufGetPosition();
+  EXPECT_EQ(p.x, u.x);
+  EXPECT_EQ(p.y, u.y);
+  EXPECT_EQ(p.z, u.z);
+  EXPECT_EQ(Points3DBufCount(), 0);
 }
 
 TEST_F(PointsBufTest, NotifyCallsTheHookOnceAfterQueueing) {

@@ -94,3 +94,15 @@ TEST_F(QtHostTest, SerialWaitsFindEscapeBeforeTheWindowsDo) {
   ASSERT_GE(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "ESC press ! Read Cancel !");
 }
+
+// Work handed to the main thread still arrives inside such a step, but it can
+// tell that the handlers are held and wait for the next round.
+TEST_F(QtHostTest, HandedOverWorkSeesTheHandlersHeld) {
+  std::vector<bool> seen;
+  QMetaObject::invokeMethod(&edit, [&] { seen.push_back(HandlersHeld()); }, Qt::QueuedConnection);
+  EXPECT_FALSE(host.PeekEscapePress());
+  QMetaObject::invokeMethod(&edit, [&] { seen.push_back(HandlersHeld()); }, Qt::QueuedConnection);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(HandlersHeld());
+}

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -59,6 +60,13 @@ protected:
 void Pick(QComboBox *c, int i) {
   c->setCurrentIndex(i);
   emit c->activated(i);
+}
+
+// Saves a picture of a form into $ORBISK_ARTIFACTS or the test's folder.
+void SaveForm(QWidget *w, const char *name) {
+  const char *env = std::getenv("ORBISK_ARTIFACTS");
+  const QString dir = env && *env ? QString::fromUtf8(env) : QStringLiteral(".");
+  w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 // The user types a text into an edit and leaves it.
@@ -142,6 +150,11 @@ TEST_F(Dialogs, SetupButtonsAreEnabledOnlyForWhatTheDriverOffers) {
     EXPECT_EQ(dlg.BitBtn3->isEnabled(), c.display) << c.setups;
     EXPECT_EQ(dlg.BitBtn1->isEnabled(), c.format) << c.setups;
     EXPECT_EQ(dlg.BitBtn5->isEnabled(), c.compression) << c.setups;
+    if (c.setups == 0b0101) {
+      dlg.show();
+      QApplication::processEvents();
+      SaveForm(&dlg, "video_setup_source_format");
+    }
   }
   TVideoSetupDlg dlg;
   dlg.SetVideo(panel.get());
@@ -390,6 +403,7 @@ TEST(CameraDialogs, FormatDialogChoosesAmongTheOfferedSizes) {
       ASSERT_NE(combo, nullptr);
       for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
       EXPECT_EQ(combo->currentIndex(), 1);  // the size asked for, 640 x 480
+      SaveForm(w, "camera_format");
       Pick(combo, 2);
       static_cast<QDialog *>(w)->accept();
     });
@@ -413,6 +427,7 @@ TEST(CameraDialogs, DisplayAndSourceShowTheirControls) {
     QTimer::singleShot(0, [&] {
       WhenModal([&](QWidget *w) {
         for (QLabel *l : w->findChildren<QLabel *>()) labels << l->text();
+        SaveForm(w, kind == 1 ? "camera_display" : "camera_source");
         auto sliders = w->findChildren<QSlider *>();
         ASSERT_FALSE(sliders.empty());
         sliders.front()->setValue(77);

@@ -1,5 +1,7 @@
 #include "video/gui/VideoThread.h"
 
+#include "platform/host.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMetaObject>
@@ -25,7 +27,8 @@ void VideoThread::Execute() {
     cv_.wait(lk, [this] { return terminated_ || (!suspended_ && pause_ == 0 && busy_ == 0); });
     if (terminated_) break;
     lk.unlock();
-    QMetaObject::invokeMethod(receiver_, [this] { CheckVideo(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(receiver_, [this] { if (!HandlersHeld()) CheckVideo(); },
+                              Qt::BlockingQueuedConnection);
     lk.lock();
     ++rounds_;
     cv_.wait_for(lk, std::chrono::milliseconds(FrameStep.load()), [this] { return terminated_.load(); });
