@@ -173,11 +173,10 @@ bool TMapImgDocVCL::RunPrgCode(TPrgCode &step) {
   if (IsDemo) {
     // The pause after each step, with the window alive; stop ends it.
     const std::uint64_t end = TickMs() + static_cast<std::uint64_t>(std::max(0, DemoDelay));
-    for (std::uint64_t now = TickMs(); now < end && !IsUserBreak; now = TickMs()) {
+    for (;;) {
       ProcessMessages();
-      if (IsUserBreak) break;
-      now = TickMs();
-      if (now >= end) break;
+      const std::uint64_t now = TickMs();
+      if (IsUserBreak || now >= end) break;
       WaitForEvents(static_cast<int>(end - now));
     }
   }
