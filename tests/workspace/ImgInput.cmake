@@ -3,3 +3,12 @@
 orbisk_add_test(workspace_img_input_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/imgin/ImgInputTest.cpp ${PROJECT_SOURCE_DIR}/tests/video/GridPicture.cpp
   LIBS orbisk_workspace)
+
+if(ORBISK_BUILD_GUI)
+  find_package(Qt6 COMPONENTS Test REQUIRED)
+  orbisk_add_test(workspace_img_input_controller_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/imgin/ImgInputVclTest.cpp ${PROJECT_SOURCE_DIR}/tests/video/GridPicture.cpp
+    LIBS orbisk_workspace_gui orbisk_testsupport_machine Qt6::Test)
+  target_compile_definitions(workspace_img_input_controller_tests PRIVATE
+    ORBISK_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/artifacts")
+endif()
