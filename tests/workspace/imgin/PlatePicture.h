@@ -6,6 +6,7 @@
 // (u s, (height - 1 - v) s).
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "video/Img.h"
