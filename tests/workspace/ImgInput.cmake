@@ -10,5 +10,6 @@ if(ORBISK_BUILD_GUI)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/imgin/ImgInputVclTest.cpp ${PROJECT_SOURCE_DIR}/tests/video/GridPicture.cpp
     LIBS orbisk_workspace_gui orbisk_testsupport_machine Qt6::Test)
   target_compile_definitions(workspace_img_input_controller_tests PRIVATE
-    ORBISK_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/artifacts")
+    ORBISK_TEST_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/artifacts"
+    ORBISK_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/resources/samples")
 endif()

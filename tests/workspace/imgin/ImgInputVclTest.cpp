@@ -116,6 +116,17 @@ TEST_F(ImgInputVcl, WindowAroundHoleBuildsItsCircleAtAnyZoomAndIsNoted) {
   EXPECT_EQ(processed.count(), 3);
   EXPECT_EQ(processed.last().at(1).toInt(), static_cast<int>(doc.ImgPoints.size()));
   EXPECT_FALSE(preview->Empty());
+  {
+    // The processed window: the dark plate is the object (white), the hole
+    // black, the sampled edge points ringed in red.
+    const TRgbPixels &pv = preview->Picture();
+    auto at = [&](int x, int y) { return pv.bits.data() + static_cast<std::size_t>(y) * pv.stride + 3 * x; };
+    EXPECT_EQ(at(0, 0)[0], 255);
+    EXPECT_EQ(at(0, 0)[2], 255);
+    EXPECT_EQ(at(pv.width / 2, pv.height / 2)[0], 0);
+  }
+  preview->resize(preview->Picture().width, preview->Picture().height);
+  EXPECT_FALSE(SavePicture(preview.get(), QStringLiteral("ImgInputPreview")).isEmpty());
   // Input data once, then one step per window with its four floats.
   EXPECT_EQ(Commands(), (std::vector<int>{0x10007, pcCircle, pcCircle, pcCircle}));
   const TPrgCode &s = *prg.GetPrg()->At(3);
@@ -129,6 +140,35 @@ TEST_F(ImgInputVcl, WindowAroundHoleBuildsItsCircleAtAnyZoomAndIsNoted) {
   ASSERT_TRUE(doc.ICircle(c.x + 1.0f, c.y - 1.0f, c.x - 1.0f, c.y + 1.0f));
   prg.SetRunIndex(-1);
   EXPECT_EQ(prg.GetItemNo(), 4);
+}
+
+TEST_F(ImgInputVcl, ShippedSampleHolesAndEdgeAsItsReadmeGivesThem) {
+  ASSERT_EQ(tab.LoadTable((std::string(ORBISK_SAMPLES_DIR) + "/plate.scn").c_str()), 1);
+  view->SetObjVcl(&obj);
+  view->SetBackground(true);
+  view->SetTabVcl(&tab);
+  doc.SetThreshold(128);
+  // Holes (centre, diameter) in mm at 0.02 mm a pixel, blurred and noisy.
+  struct {
+    float x, y, d;
+  } holes[] = {{6, 7.5f, 6}, {12.5f, 9.5f, 3}, {14.5f, 4.5f, 2}};
+  for (float size : {0.02f, 0.035f}) {
+    Show(0.1f, 0.1f, 20.4f, 15.3f, size);
+    for (const auto &h : holes) {
+      const float m = h.d / 2 + 0.4f;
+      ASSERT_TRUE(doc.ICircle(h.x - m, h.y - m, h.x + m, h.y + m)) << h.x;
+      auto *c = dynamic_cast<TSLeastCircle *>(Last());
+      ASSERT_NE(c, nullptr);
+      EXPECT_NEAR(c->Centre.x, h.x, 0.5 * size) << h.x << " " << size;
+      EXPECT_NEAR(c->Centre.y, h.y, 0.5 * size) << h.x << " " << size;
+      EXPECT_NEAR(2 * c->Radius, h.d, size) << h.x << " " << size;
+    }
+    ASSERT_TRUE(doc.ILeastLine(1.6f, 5, 2.4f, 10));
+    auto *line = dynamic_cast<TSLeastLine *>(Last());
+    ASSERT_NE(line, nullptr);
+    EXPECT_NEAR(line->Start.x, 2, size) << size;
+    EXPECT_NEAR(line->End.x, 2, size) << size;
+  }
 }
 
 TEST_F(ImgInputVcl, EdgeGivesItsLineAndCurveClosesOnItsFirstPoint) {
@@ -282,6 +322,7 @@ TEST_F(ImgInputVcl, CalibrationFromGridPictureWithTypedCellSize) {
   OnModal([](QWidget *w) {
     auto *d = static_cast<TGridUnitDlg *>(w);
     d->edtGridUnit->setText(QStringLiteral("0.5"));
+    EXPECT_FALSE(SavePicture(d, QStringLiteral("GridUnitDlg")).isEmpty());
     QTest::mouseClick(d->BitBtn1, Qt::LeftButton);
   });
   doc.CorrectVideo();
