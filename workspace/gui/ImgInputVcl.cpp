@@ -32,6 +32,23 @@ bool ViewWindow(TImgVcl *view, float x0, float y0, float x1, float y1, TPixelWin
   return PictureWindow(view->GetImgDoc()->View, pic->GetWidth(), pic->GetHeight(), x0, y0, x1, y1, w);
 }
 
+// The window drawn as the rubber rectangle on the view and cut out of its
+// picture; null (the rectangle removed) when there is nothing to cut.
+std::unique_ptr<TImgPic> CutWindow(TImgVcl *view, float x0, float y0, float x1, float y1, TPixelWindow &w) {
+  if (!ViewWindow(view, x0, y0, x1, y1, w)) return nullptr;
+  view->DrawRect(w.left, w.top, w.width, w.height, 1);
+  std::unique_ptr<TImgPic> cut = view->SubImg(w.left, w.top, w.width, w.height);
+  if (!cut) view->RestoreRect();
+  return cut;
+}
+
+// The window starts far outside every picture (corners at +-1e20): there is
+// nothing to run on until one was dragged.
+bool WindowWasSet(const mTRectF &w) {
+  return std::fabs(w.left) < 1e19f && std::fabs(w.top) < 1e19f && std::fabs(w.right) < 1e19f &&
+         std::fabs(w.bottom) < 1e19f;
+}
+
 }  // namespace
 
 int TMapImgDocVCL::GetImgDataNo() const { return SampledCount(static_cast<int>(ImgPoints.size()), ImgSample); }
@@ -43,13 +60,8 @@ bool TMapImgDocVCL::ImgSizeSet(float x0, float y0, float x1, float y1) {
 
 bool TMapImgDocVCL::ImgProcess(float x0, float y0, float x1, float y1) {
   TPixelWindow w;
-  if (!ViewWindow(IMEAVcl, x0, y0, x1, y1, w)) return false;
-  IMEAVcl->DrawRect(w.left, w.top, w.width, w.height, 1);
-  std::unique_ptr<TImgPic> cut = IMEAVcl->SubImg(w.left, w.top, w.width, w.height);
-  if (!cut) {
-    IMEAVcl->RestoreRect();
-    return false;
-  }
+  std::unique_ptr<TImgPic> cut = CutWindow(IMEAVcl, x0, y0, x1, y1, w);
+  if (!cut) return false;
   ImgWindowPicture = WindowTo24(*cut);
   cut.reset();
   TEdgeSettings s;
@@ -74,11 +86,8 @@ bool TMapImgDocVCL::ImgProcess(float x0, float y0, float x1, float y1) {
 }
 
 bool TMapImgDocVCL::ImgRun() {
-  // The window starts far outside every picture: nothing to run on yet.
   const mTRectF &w = ImgWindow;
-  if (!(std::fabs(w.left) < 1e19f && std::fabs(w.top) < 1e19f && std::fabs(w.right) < 1e19f &&
-        std::fabs(w.bottom) < 1e19f))
-    return false;
+  if (!WindowWasSet(w)) return false;
   switch (InputMethod) {
     case imImgCircle: return ICircle(w.left, w.top, w.right, w.bottom);
     case imImgBSpline: return IBSpline(w.left, w.top, w.right, w.bottom);
@@ -89,7 +98,7 @@ bool TMapImgDocVCL::ImgRun() {
 
 bool TMapImgDocVCL::ImgRunTest() {
   const mTRectF &w = ImgWindow;
-  if (!(std::fabs(w.left) < 1e19f && std::fabs(w.right) < 1e19f)) return false;
+  if (!WindowWasSet(w)) return false;
   return ImgProcess(w.left, w.top, w.right, w.bottom);
 }
 
@@ -128,13 +137,8 @@ bool TMapImgDocVCL::ILeastLine(float x0, float y0, float x1, float y1) {
 
 bool TMapImgDocVCL::FeatureInput(int kind, int step, float x0, float y0, float x1, float y1) {
   TPixelWindow w;
-  if (!ViewWindow(IMEAVcl, x0, y0, x1, y1, w)) return false;
-  IMEAVcl->DrawRect(w.left, w.top, w.width, w.height, 1);
-  std::unique_ptr<TImgPic> cut = IMEAVcl->SubImg(w.left, w.top, w.width, w.height);
-  if (!cut) {
-    IMEAVcl->RestoreRect();
-    return false;
-  }
+  std::unique_ptr<TImgPic> cut = CutWindow(IMEAVcl, x0, y0, x1, y1, w);
+  if (!cut) return false;
   TBmp24 preview;
   const TMatrix found = DetectFeatures(*cut, static_cast<TFeatureKind>(kind), GetThreshold(),
                                        ImageTmp ? &preview : nullptr);
