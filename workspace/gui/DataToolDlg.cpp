@@ -454,7 +454,7 @@ void TDataToolDlg::BuildLayout() {
   Speed(toolSetup, "spdCorrectSet", QStringLiteral("圖素校正"), 0, nullptr);
   Speed(toolSetup, "spdCorrectSetH", QStringLiteral("水平局部圖素校正"), 1, &TDataToolDlg::spdCorrectSetHClick);
   Speed(toolSetup, "spdCorrectSetV", QStringLiteral("垂直局部圖素校正"), 1, &TDataToolDlg::spdCorrectSetVClick);
-  Speed(toolSetup, "spdCorrectVideo", QStringLiteral("影像處理自動圖素校正"), 0, nullptr);
+  Speed(toolSetup, "spdCorrectVideo", QStringLiteral("影像處理自動圖素校正"), 0, &TDataToolDlg::spdCorrectVideoClick);
   Speed(toolSetup, "spdLoadPic", QStringLiteral("由檔案載入圖片"), 0, nullptr);
   Speed(toolSetup, "spdBackground", QStringLiteral("背景圖片切換"), 0, nullptr);
   Speed(toolSetup, "spdSqrPoint", QStringLiteral("影像十字線交點"), 1, &TDataToolDlg::spdSqrPointClick);
@@ -1307,9 +1307,10 @@ void TDataToolDlg::actInpBSplineExecute() {
   Doc->SetInputData(14);
   Doc->SetInputMethod(imImgBSpline);
 }
-// Image input comes with the image view.
-void TDataToolDlg::actImgRunExecute() {}
-void TDataToolDlg::actImgRunTestExecute() {}
+// Image input on the window dragged last; calibration from a grid picture.
+void TDataToolDlg::actImgRunExecute() { Doc->ImgRun(); }
+void TDataToolDlg::actImgRunTestExecute() { Doc->ImgRunTest(); }
+void TDataToolDlg::spdCorrectVideoClick() { Doc->CorrectVideo(); }
 
 // ================================================================= points
 

@@ -137,6 +137,7 @@ public:
   void actInpBSplineExecute();
   void actImgRunExecute();
   void actImgRunTestExecute();
+  void spdCorrectVideoClick();
 
   // ---- points
   void actMarkInputExecute();

@@ -279,6 +279,35 @@ private:
   void ShowPreview(const TBmp24 &picture);
   int SelectedIndex();
 
+public:
+  // ---- image inputs on the measuring view's picture (ImgInputVcl.cpp):
+  // edge points of a window, grid crossings and dot centres, calibration
+  // from a grid picture. Windows are two opposite world corners in any
+  // order; a window is cut to the picture first and refused when nothing of
+  // it lies on the picture.
+  bool ImgSizeSet(float x0, float y0, float x1, float y1);
+  bool ImgProcess(float x0, float y0, float x1, float y1);
+  // Refused (false, nothing done) until a window was set.
+  bool ImgRun();
+  bool ImgRunTest();
+  bool RGBPointsInput(int data, float x0, float y0, float x1, float y1);
+  bool ICircle(float x0, float y0, float x1, float y1);
+  bool IBSpline(float x0, float y0, float x1, float y1);
+  bool ILeastLine(float x0, float y0, float x1, float y1);
+  bool IRectangle(float x0, float y0, float x1, float y1);
+  bool IRectangle1(float x0, float y0, float x1, float y1);
+  bool ICircle1(float x0, float y0, float x1, float y1);
+  int GetImgDataNo() const;
+  // Asks for the grid cell size, then CorrectVideoWith the typed text.
+  void CorrectVideo();
+  // Counts the calibration tables from the grid with the typed cell size and
+  // redraws; a text that is no number above 0 is refused with a message.
+  bool CorrectVideoWith(const std::string &cellText);
+
+private:
+  bool EdgeInput(int data, int step, float x0, float y0, float x1, float y1);
+  bool FeatureInput(int kind, int step, float x0, float y0, float x1, float y1);
+
   QPointer<TSolidObjVcl> objVcl_;
   bool loading_ = false;
 };
