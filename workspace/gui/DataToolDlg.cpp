@@ -1264,26 +1264,32 @@ bool TDataToolDlg::eventFilter(QObject *watched, QEvent *e) {
 
 void TDataToolDlg::InpAssignExecute() {
   Doc->SetInputMethod(imPoint);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::CrossCursor);
 }
 void TDataToolDlg::DspMemOutExecute() {
   Doc->SetInputMethod(imRecall);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::ArrowCursor);
 }
 void TDataToolDlg::DspZoomInExecute() {
   Doc->SetInputMethod(imZoomIn);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::ArrowCursor);
 }
 void TDataToolDlg::DspZoomOutExecute() {
   Doc->SetInputMethod(imZoomOut);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::ArrowCursor);
 }
 void TDataToolDlg::DspPanExecute() {
   Doc->SetInputMethod(imPan);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::PointingHandCursor);
 }
 void TDataToolDlg::DspWindowExecute() {
   Doc->SetInputMethod(imZoomWindow);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::ArrowCursor);
 }
 void TDataToolDlg::DspZoomAllExecute() {
@@ -1348,17 +1354,17 @@ void TDataToolDlg::DocSoundSwitch(bool set) { SetGlyph(Button("spdSound"), set ?
 
 void TDataToolDlg::DocAxisCursorSwitch(bool set) {
   SetGlyph(Button("spdPixelSize"), set ? 26 : 27);
-  ImageMea->update();
+  RedrawViews(*this);
 }
 
 void TDataToolDlg::DocDrawTextSwitch(bool set) {
   SetGlyph(Button("spdTextDraw"), set ? 0 : 1);
-  ImageMea->update();
+  RedrawViews(*this);
 }
 
 void TDataToolDlg::DocDrawMarkSwitch(bool set) {
   SetGlyph(Button("spdMark"), set ? 22 : 23);
-  ImageMea->update();
+  RedrawViews(*this);
 }
 
 // ============================================================ overlay keys

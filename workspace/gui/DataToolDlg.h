@@ -138,6 +138,14 @@ public:
   void actImgRunExecute();
   void actImgRunTestExecute();
 
+  // ---- mouse on the measuring view and the overview (DataToolMouse.cpp)
+  void ImageMeaMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void ImageMeaMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void ImageMeaMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void WholeImgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void WholeImgMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void WholeImgMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
   // ---- points
   void actMarkInputExecute();
   void actForceInputExecute();

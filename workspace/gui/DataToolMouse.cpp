@@ -1,0 +1,48 @@
+// The main window's handlers of the mouse on the measuring view and on the
+// overview: forwarded to the measuring controller; moving over the measuring
+// view also shows the mouse's world point, the grid size, the pixel size and
+// the grey value under the cursor.
+#include "machine/gui/MachineXYZ.h"
+#include "platform/numtext.h"
+#include "platform/qt/QtText.h"
+#include "video/ImgPic.h"
+#include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/ImgVcl.h"
+#include "workspace/gui/MapImgDocVCL.h"
+
+void TDataToolDlg::ImageMeaMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+  Doc->MouseDown(button, shift, x, y);
+}
+
+void TDataToolDlg::ImageMeaMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+  Doc->MouseUp(button, shift, x, y);
+}
+
+void TDataToolDlg::ImageMeaMouseMove(Qt::KeyboardModifiers shift, int x, int y) {
+  const TPoint2D p = ImageMea->TScrTo2D(mTPoint(x, y));
+  ShowPosition(p.x, p.y);
+  const QString grid = QStringLiteral(" GridSize ") + QStr(FloatToStr(ImageMea->GridStep[0]));
+  // The grey value only on the rendered picture, and only when there is one.
+  const TImgPic *picture = ImageMea->GetImg();
+  if (!ImageMea->GetBackground() || !picture || x < 0 || y < 0 || x >= picture->GetWidth() ||
+      y >= picture->GetHeight()) {
+    setWindowTitle(QStr(ProgramName) + grid);
+  } else {
+    const int grey = picture->GetPixelRGB(x, y).Gray();
+    const QString prefix = MachineXYZ1->Enabled() ? windowTitle() : QStr(ProgramName);
+    setWindowTitle(prefix + grid + QStringLiteral(" PixelSize ") + QStr(FloatToStr(ImageMea->Resolution)) +
+                   QStringLiteral(" Gray ") + QString::number(grey));
+  }
+  Doc->MouseMove(shift, x, y);
+  if (!MachineXYZ1->Enabled() && WholeImg) WholeImg->DrawCursor(p.x, p.y);
+}
+
+void TDataToolDlg::WholeImgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+  Doc->MouseDown1(button, shift, x, y);
+}
+
+void TDataToolDlg::WholeImgMouseMove(Qt::KeyboardModifiers shift, int x, int y) { Doc->MouseMove1(shift, x, y); }
+
+void TDataToolDlg::WholeImgMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+  Doc->MouseUp1(button, shift, x, y);
+}
