@@ -613,17 +613,14 @@ void TDataToolDlg::BuildLayout() {
   Speed(ToolBar1, "spdSqrBSpline", QStringLiteral("影像曲線"), 1, &TDataToolDlg::actInpBSplineExecute);
   Speed(ToolBar1, "spdSqrRun", QStringLiteral("影像輸入"), 0, &TDataToolDlg::actImgRunExecute)->setEnabled(false);
   Speed(ToolBar1, "spdSqrRunTest", QStringLiteral("測試影像輸入結果"), 0, &TDataToolDlg::actImgRunTestExecute);
-  Speed(ToolBar1, "spdSqrInverse", QStringLiteral("影像反相"), 0, nullptr);
+  Speed(ToolBar1, "spdSqrInverse", QStringLiteral("影像反相"), 0, &TDataToolDlg::actImgInverseExecute);
   Button("spdSqrInverse")->setCheckable(true);
   Button("spdSqrInverse")->setChecked(true);
-  connect(Button("spdSqrInverse"), &QToolButton::clicked, this, [this] {
-    Doc->SetImgInverse(!Doc->GetImgInverse());
-    Button("spdSqrInverse")->setChecked(Doc->GetImgInverse());
-  });
   procLay->addWidget(ToolBar1);
   ImageTmp = new TImage(tabImgProc);
   ImageTmp->setObjectName(QStringLiteral("ImageTmp"));
   ImageTmp->setMinimumSize(160, 120);
+  InstallImageTmpMenu();
   procLay->addWidget(ImageTmp, 1);
   PageControlRight->addTab(tabImgProc, QStringLiteral("影像"));
 

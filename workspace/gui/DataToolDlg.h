@@ -145,6 +145,12 @@ public:
   void WholeImgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
   void WholeImgMouseMove(Qt::KeyboardModifiers shift, int x, int y);
   void WholeImgMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  // The image-processing panel: the inversion switch and the preview's
+  // popup "儲存圖片" (N38) saving the preview picture.
+  void actImgInverseExecute();
+  void N38Click();
+  void InstallImageTmpMenu();
+  TFileDialog *SavePictureDialog1 = nullptr;
 
   // ---- points
   void actMarkInputExecute();

@@ -20,12 +20,14 @@
 #include "elements/Solid.h"
 #include "elements/SolidObj.h"
 #include "machine/PointsBuf.h"
+#include "platform/files.h"
 #include "platform/qt/FormKit.h"
 #include "tests/machine/LiveHost.h"
 #include "tests/machine/MachineReset.h"
 #include "tests/machine/dialogs/DialogFixture.h"
 #include "tests/support/TempDir.h"
 #include "video/ImgDoc.h"
+#include "video/gui/Image.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/DlgCorrectH.h"
 #include "workspace/gui/ImageViews.h"
@@ -329,6 +331,44 @@ TEST_F(MouseOnPlate, TheCaptionShowsGridPixelSizeAndTheGreyOnlyOnThePicture) {
   v->GetImgDoc()->Picture.reset();
   w->ImageMeaMouseMove({}, hole.x, hole.y);
   EXPECT_EQ(w->windowTitle(), grid);
+}
+
+TEST_F(MouseOnPlate, SwitchesRedrawBothViewsAndThePreviewIsSaved) {
+  // The grid switch draws both views again, the overview included.
+  const QImage plain = w->WholeImg->Shown().copy(), plainMea = v->Shown().copy();
+  Click("spdPixelSize");
+  ASSERT_TRUE(w->Doc->GetIsAxisCursorDraw());
+  EXPECT_NE(w->WholeImg->Shown(), plain);
+  EXPECT_NE(v->Shown(), plainMea);
+  Click("spdPixelSize");
+  EXPECT_EQ(w->GlyphOf(w->Button("spdPixelSize")), 27);
+
+  // The inversion switch follows the controller.
+  ASSERT_TRUE(w->Doc->GetImgInverse());
+  Click("spdSqrInverse");
+  EXPECT_FALSE(w->Doc->GetImgInverse());
+  EXPECT_FALSE(w->Button("spdSqrInverse")->isChecked());
+  EXPECT_EQ(w->Button("spdSqrInverse")->property("InvImage").toInt(), 0);
+  Click("spdSqrInverse");
+  EXPECT_TRUE(w->Doc->GetImgInverse());
+  EXPECT_TRUE(w->Button("spdSqrInverse")->isChecked());
+
+  // The preview's popup saves its picture; with no preview nothing is written.
+  auto *save = w->ImageTmp->findChild<QAction *>(QStringLiteral("N38"));
+  ASSERT_NE(save, nullptr);
+  TFileDialog::ExecuteHook = [this](TFileDialog &d) {
+    d.FileName = QString::fromStdString(home.file("preview.bmp"));
+    return true;
+  };
+  save->trigger();
+  EXPECT_FALSE(FileExists(home.file("preview.bmp")));
+  TRgbPixels picture;
+  picture.Resize(4, 3);
+  w->ImageTmp->SetPicture(picture);
+  save->trigger();
+  TFileDialog::ExecuteHook = nullptr;
+  EXPECT_EQ(home.read("preview.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(host.Notices(), 0);
 }
 
 }  // namespace
