@@ -17,6 +17,7 @@
 #include "workspace/gui/ImgTabVcl.h"
 #include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/ObjTree.h"
 #include "workspace/gui/SolidObjVcl.h"
 
 namespace {
@@ -138,9 +139,17 @@ TSolid *TMapImgDocVCL::Select(int x, int y, bool recall) {
     IMEAVcl->Draw(e);
     if (ImgWholeVcl) ImgWholeVcl->Draw(e);
   };
-  if (SelectedSolid && SelectedSolid != p && obj->FindIndex(SelectedSolid) != -1) {
-    SelectedSolid->Selected = 0;
-    redraw(SelectedSolid);
+  // The tree follows (no node: nothing selected there); its change event may
+  // already take the new element as the selected one.
+  TSolid *previous = SelectedSolid;
+  if (ObjTree) {
+    QTreeWidgetItem *node = ObjTree->SearchNode(code & 0xFFFF);
+    if (!node) ObjTree->clearSelection();
+    ObjTree->setCurrentItem(node);
+  }
+  if (previous && previous != p && obj->FindIndex(previous) != -1) {
+    previous->Selected = 0;
+    redraw(previous);
   }
   SelectedSolid = p;
   p->Selected = 1;

@@ -33,6 +33,7 @@
 #include "workspace/gui/ImageViews.h"
 #include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/ObjTree.h"
 #include "workspace/gui/SolidObjVcl.h"
 
 namespace {
@@ -271,6 +272,7 @@ TEST_F(MouseOnPlate, RecallWithShiftOrTheRightButtonAndTheOverviewsFrame) {
     w->Doc->CheckInput(0);
   }
   ASSERT_EQ(Items(), 2);
+  Pump(20);  // the tree is rebuilt in the next turn
   int recalls = 0;
   QObject::connect(w->Doc, &TMapImgDocVCL::OnPastRead, w, [&](QObject *, int, int) { ++recalls; });
   const mTPoint first = v->T2DToScr(TPoint2D(8, 1)), second = v->T2DToScr(TPoint2D(8, 10));
@@ -280,9 +282,13 @@ TEST_F(MouseOnPlate, RecallWithShiftOrTheRightButtonAndTheOverviewsFrame) {
   // Moving over an element highlights it; a plain click selects; Shift recalls.
   QTest::mouseMove(v, QPoint(first.x, first.y));
   EXPECT_EQ(w->Doc->SelectedSolid, Item(0));
+  EXPECT_EQ(w->ObjTree1->currentItem(), w->ObjTree1->SearchNode(0));
   QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(second.x, second.y));
   EXPECT_EQ(w->Doc->SelectedSolid, Item(1));
   EXPECT_EQ(Item(0)->Selected, 0);
+  EXPECT_EQ(Item(1)->Selected, 1);
+  ASSERT_NE(w->ObjTree1->SearchNode(1), nullptr);
+  EXPECT_EQ(w->ObjTree1->currentItem(), w->ObjTree1->SearchNode(1));
   EXPECT_EQ(recalls, 0);
   QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, QPoint(first.x, first.y));
   EXPECT_EQ(recalls, 1);
