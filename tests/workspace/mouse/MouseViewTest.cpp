@@ -22,6 +22,7 @@
 #include "machine/PointsBuf.h"
 #include "platform/files.h"
 #include "platform/qt/FormKit.h"
+#include "tests/workspace/view/SampleWindowFixture.h"
 #include "tests/machine/LiveHost.h"
 #include "tests/machine/MachineReset.h"
 #include "tests/machine/dialogs/DialogFixture.h"
@@ -38,51 +39,16 @@
 
 namespace {
 
-const std::string kSamples = ORBISK_SAMPLES_DIR;
-
-class MouseOnPlate : public ::testing::Test {
+class MouseOnPlate : public SampleWindowTest {
 protected:
   void SetUp() override {
-    DialogApp();
-    setenv("ORBISK_HOME", home.path().c_str(), 1);
-    SetHost(&host);
-    SetLanguage(lgEnglish);
-    ResetPositionAndQueue();
-    MachineResetState();
-    w = new TDataToolDlg;
-    w->resize(1280, 800);
-    w->show();
-    Pump(150);
-    TFileDialog::ExecuteHook = [](TFileDialog &d) {
-      d.FileName = QString::fromStdString(kSamples + "/plate.scn");
-      return true;
-    };
+    SampleWindowTest::SetUp();
+    ChooseFile(kSamples + "/plate.scn");
     Click("spdTabLoad");
     TFileDialog::ExecuteHook = nullptr;
     if (!w->ImageMea->GetBackground()) Click("spdBackground");  // the picture tools come with it
     w->Doc->SetIsAxisCursorDraw(false);  // no grid lines over the edges
     v = w->ImageMea;
-  }
-  void TearDown() override {
-    delete w;
-    AxisCursorDrawFlag = 1;
-    MachineResetState();
-    ResetPositionAndQueue();
-    SetHost(nullptr);
-    unsetenv("ORBISK_HOME");
-  }
-  void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(2);
-    }
-  }
-  void Click(const char *button) {
-    QToolButton *b = w->Button(button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
   }
   void Drag(QWidget *on, QPoint from, QPoint to, Qt::KeyboardModifiers keys = {}) {
     QTest::mousePress(on, Qt::LeftButton, keys, from);
@@ -117,9 +83,6 @@ protected:
   int Items() { return w->SolidObjVcl1->GetItemNo(); }
   TSolid *Item(int i) { return w->SolidObjVcl1->GetObj()->GetChild(i); }
 
-  TTempDir home;
-  TLiveHost host{false};
-  QPointer<TDataToolDlg> w;
   TImgVcl *v = nullptr;
 };
 
