@@ -23,6 +23,9 @@
 #include "platform/files.h"
 #include "platform/qt/FormKit.h"
 #include "tests/workspace/view/SampleWindowFixture.h"
+#include "tests/support/machine/CounterSim.h"
+#include "machine/MachineKind.h"
+#include <functional>
 #include "tests/machine/LiveHost.h"
 #include "tests/machine/MachineReset.h"
 #include "tests/machine/dialogs/DialogFixture.h"
@@ -338,6 +341,39 @@ TEST_F(MouseOnPlate, SwitchesRedrawBothViewsAndThePreviewIsSaved) {
   TFileDialog::ExecuteHook = nullptr;
   EXPECT_EQ(home.read("preview.bmp").substr(0, 2), "BM");
   EXPECT_EQ(host.Notices(), 0);
+}
+
+// With the machine reader on, the readouts keep the stage position and the
+// mouse's point goes to the caption, ahead of the grid, pixel size and grey.
+class MouseWithReader : public MouseOnPlate {
+protected:
+  std::string StartSettings() override {
+    SetSerialDevicePaths({sim.SlavePath(), fs.SlavePath()});
+    return "[MachineXYZ]\nEnabled=1\nMachineKind=" + std::to_string(KORVELXY) + "\n";
+  }
+  bool PumpUntil(const std::function<bool()> &done) {
+    for (int i = 0; i < 1000 && !done(); ++i) Pump(4);
+    return done();
+  }
+  TCounterSim sim{"korvel", false};
+  TFootSwitchSim fs;
+};
+
+TEST_F(MouseWithReader, TheCaptionTakesTheMousePointAndTheReadoutsTheStage) {
+  ASSERT_TRUE(sim.Ok() && fs.Ok());
+  ASSERT_TRUE(PumpUntil([this] { return w->MachineXYZ1->Enabled(); }));
+  sim.SetPosition(1.5, 2.5, 0);
+  ASSERT_TRUE(PumpUntil([this] { return w->edtX->text() == QStringLiteral("1.5000"); }));
+  w->ProgramName = "Veltrix";
+  const mTPoint hole = v->T2DToScr(TPoint2D(6.13f, 7.37f));
+  QTest::mouseMove(v, QPoint(hole.x, hole.y));
+  const TPoint2D at = v->TScrTo2D(hole);
+  const QString title = w->windowTitle();
+  EXPECT_TRUE(title.startsWith(QStringLiteral("Veltrix X %1 Y ").arg(at.x, 0, 'f', 4))) << title.toStdString();
+  EXPECT_TRUE(title.contains(QStringLiteral(" GridSize "))) << title.toStdString();
+  EXPECT_GT(title.section(QStringLiteral(" Gray "), 1).toInt(), 200);
+  EXPECT_EQ(w->edtX->text(), QStringLiteral("1.5000"));
+  EXPECT_EQ(w->edtY->text(), QStringLiteral("2.5000"));
 }
 
 }  // namespace

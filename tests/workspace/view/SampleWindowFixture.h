@@ -17,6 +17,7 @@
 #include "elements/DrawContext.h"
 #include "machine/PointsBuf.h"
 #include "platform/qt/FormKit.h"
+#include "platform/serialport.h"
 #include "platform/strtable.h"
 #include "tests/machine/LiveHost.h"
 #include "tests/machine/MachineReset.h"
@@ -35,6 +36,8 @@ protected:
     SetLanguage(lgEnglish);
     ResetPositionAndQueue();
     MachineResetState();
+    const std::string settings = StartSettings();
+    if (!settings.empty()) home.write("ORBISK.INI", settings);
     w = new TDataToolDlg;
     w->resize(1280, 800);
     w->show();
@@ -44,11 +47,14 @@ protected:
     delete w;
     AxisCursorDrawFlag = 1;
     TFileDialog::ExecuteHook = nullptr;
+    SetSerialDevicePaths({});
     MachineResetState();
     ResetPositionAndQueue();
     SetHost(nullptr);
     unsetenv("ORBISK_HOME");
   }
+  // The settings file the window starts on ("" : the shipped defaults).
+  virtual std::string StartSettings() { return ""; }
   void Pump(int ms) {
     QElapsedTimer t;
     t.start();
