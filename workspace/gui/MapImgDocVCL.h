@@ -140,6 +140,13 @@ public:
   void UnitToViews(tagUnit u);
   mTPoint DragStart{0, 0}, DragEnd{0, 0}, DragOrigin{0, 0}, DragSize{0, 0};
   bool Dragging = false;
+  // The image inputs of a dragged window (cross points, circle centres,
+  // edges): the method and the window's world corners, the window cut to
+  // the picture.
+  std::function<void(int method, const TPoint2D &p0, const TPoint2D &p1)> ImageWindowHook;
+  // The pixel lies on the measuring view's rendered picture (on the view
+  // while there is none).
+  bool InsidePicture(int x, int y) const;
 
   // ---- point collection and element creation
   int GetInputData() const { return InputData; }
@@ -278,6 +285,10 @@ private:
   void SamplePreview();
   void ShowPreview(const TBmp24 &picture);
   int SelectedIndex();
+  bool ClipToPicture();
+  // The length between the drag's ends corrected through the dialog; the
+  // calibration scaled by the ratio.
+  void CorrectLength(bool horizontal);
 
 public:
   // ---- image inputs on the measuring view's picture (ImgInputVcl.cpp):
