@@ -236,6 +236,12 @@ void TMapImgDocVCL::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x
       if (ClipToPicture()) {
         p0 = IMEAVcl->TScrTo2D(DragOrigin);
         p1 = IMEAVcl->TScrTo2D(mTPoint(DragOrigin.x + DragSize.x - 1, DragOrigin.y + DragSize.y - 1));
+        switch (InputMethod) {
+          case imCrossPoint: IRectangle(p0.x, p0.y, p1.x, p1.y); break;
+          case imCrossPointB: IRectangle1(p0.x, p0.y, p1.x, p1.y); break;
+          case imCircleCenterB: ICircle1(p0.x, p0.y, p1.x, p1.y); break;
+          default: ImgSizeSet(p0.x, p0.y, p1.x, p1.y); break;  // kept for ImgRun
+        }
         if (ImageWindowHook) ImageWindowHook(InputMethod, p0, p1);
       }
       break;

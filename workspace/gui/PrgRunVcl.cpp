@@ -97,9 +97,22 @@ const TReplayRow kReplay[] = {
     {pcIPoint, 3, [](TMapImgDocVCL &d, TPrgCode &s) { d.IPoint(Int(s, 1), Int(s, 2)); }},
     {pcSetView, 6, RunSetView},
     {pcSetWorld, 6, RunSetWorld},
-    // The mouse steps (0x20001 to 0x20003) and the image windows (0x4000c to
-    // 0x40017) come with the mouse and image inputs; until then they do
-    // nothing, as the steps 0x20014, 0x20015 and unknown commands.
+    // The mouse steps: the right button, no shift key, pixels.
+    {pcMouseDown, 3, [](TMapImgDocVCL &d, TPrgCode &s) { d.MouseDown(Qt::RightButton, {}, Int(s, 1), Int(s, 2)); }},
+    {pcMouseMove, 3, [](TMapImgDocVCL &d, TPrgCode &s) { d.MouseMove({}, Int(s, 1), Int(s, 2)); }},
+    {pcMouseUp, 3,
+     [](TMapImgDocVCL &d, TPrgCode &s) {
+       d.MouseMove({}, Int(s, 1), Int(s, 2));
+       d.MouseUp(Qt::RightButton, {}, Int(s, 1), Int(s, 2));
+     }},
+    // The image windows: world corners as floats.
+    {pcRectangle, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.IRectangle(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    {pcCircle, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.ICircle(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    {pcRectangle1, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.IRectangle1(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    {pcCircle1, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.ICircle1(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    {pcBSpline, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.IBSpline(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    {pcLeastLine, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.ILeastLine(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    // 0x20014, 0x20015 and unknown commands do nothing.
 };
 
 const TReplayRow *FindReplay(int command) {

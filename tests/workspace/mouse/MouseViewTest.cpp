@@ -23,6 +23,8 @@
 #include "platform/files.h"
 #include "platform/qt/FormKit.h"
 #include "tests/workspace/view/SampleWindowFixture.h"
+#include "workspace/PrgCode.h"
+#include "workspace/gui/MapImgDocVCL.h"
 #include "tests/support/machine/CounterSim.h"
 #include "machine/MachineKind.h"
 #include <functional>
@@ -377,3 +379,34 @@ TEST_F(MouseWithReader, TheCaptionTakesTheMousePointAndTheReadoutsTheStage) {
 }
 
 }  // namespace
+
+// A window dragged around a hole with the image-circle method is processed
+// on release; the image input then makes the hole's regression circle.
+TEST_F(MouseOnPlate, AWindowDraggedAroundAHoleGivesItsCircle) {
+  Click("spdSqrCircle");
+  ASSERT_EQ(w->Doc->GetInputMethod(), imImgCircle);
+  const mTPoint a = v->T2DToScr(TPoint2D(2.0f, 11.5f)), b = v->T2DToScr(TPoint2D(10.0f, 3.5f));
+  Drag(v, QPoint(a.x, a.y), QPoint(b.x, b.y));
+  EXPECT_EQ(Items(), 0);  // the window is kept for the run
+  ASSERT_TRUE(w->Doc->ImgRun());
+  ASSERT_EQ(Items(), 1);
+  auto *hole = dynamic_cast<TSCircle *>(Item(0));
+  ASSERT_NE(hole, nullptr);
+  EXPECT_NEAR(2 * hole->Radius, 6.0, 2 * PixelSize());
+}
+
+// A recorded image window replays through the same input.
+TEST_F(MouseOnPlate, AnImageCircleStepReplaysToTheHolesCircle) {
+  TPrgCode step;
+  for (const TCode &c : {TCode(static_cast<int>(pcCircle)), TCode(2.0f), TCode(11.5f), TCode(10.0f), TCode(3.5f)}) step.Add(c);
+  w->Doc->RunPrgCode(step);
+  ASSERT_EQ(Items(), 1);
+  auto *hole = dynamic_cast<TSCircle *>(Item(0));
+  ASSERT_NE(hole, nullptr);
+  EXPECT_NEAR(2 * hole->Radius, 6.0, 2 * PixelSize());
+  TPrgCode shortStep;
+  shortStep.Add(TCode(static_cast<int>(pcCircle)));
+  shortStep.Add(TCode(2.0f));
+  w->Doc->RunPrgCode(shortStep);  // too few items: nothing
+  EXPECT_EQ(Items(), 1);
+}
