@@ -9,6 +9,14 @@ namespace {
 
 using LineTest = ElementsTest;
 
+// A line measured in mm from (0, 0, 0) to (25.4, 0, 0), then shown in inch.
+void MeasureInchLine(TSLine &l) {
+  ElementsTest::Queue(0, 0, 0);
+  ElementsTest::Queue(25.4f, 0, 0);
+  ASSERT_EQ(l.Measure(), 1);
+  l.SetLengthUnit(unINCH, 1);
+}
+
 TEST_F(LineTest, MeasureGivesLengthsAndEquation) {
   Queue(0, 0, 0);
   Queue(3, 4, 12);
@@ -98,11 +106,8 @@ TEST_F(LineTest, ShortOrDamagedRecordsFailAndChangeNothing) {
 }
 
 TEST_F(LineTest, LengthStaysRightAfterUnitChangeSaveAndReload) {
-  Queue(0, 0, 0);
-  Queue(25.4f, 0, 0);
   TSLine l;
-  ASSERT_EQ(l.Measure(), 1);
-  l.SetLengthUnit(unINCH, 1);
+  ASSERT_NO_FATAL_FAILURE(MeasureInchLine(l));
   EXPECT_FLOAT_EQ(l.Length, 1);
   const std::string bytes = SaveBytes(l);
   // The line's header is inch, its measured points still carry mm.
@@ -126,11 +131,8 @@ TEST_F(LineTest, LengthStaysRightAfterUnitChangeSaveAndReload) {
 // a change of unit moves them in the line's unit all the same, so the line
 // read back from them lies where the line was.
 TEST_F(LineTest, FrameChangeAfterUnitChangeMovesThePointsInTheLinesUnit) {
-  Queue(0, 0, 0);
-  Queue(25.4f, 0, 0);
   TSLine l;
-  ASSERT_EQ(l.Measure(), 1);
-  l.SetLengthUnit(unINCH, 1);
+  ASSERT_NO_FATAL_FAILURE(MeasureInchLine(l));
   l.Transform(TranslateMatrix(1, 0, 0));
   EXPECT_POINT_NEAR(l.Start, 1, 0, 0, 1e-6);
   EXPECT_POINT_NEAR(l.End, 2, 0, 0, 1e-6);

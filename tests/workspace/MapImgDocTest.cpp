@@ -396,7 +396,6 @@ TEST_F(Controller, LengthCorrectionDialogTakesTheNewLengthOrRefusesIt) {
       {"25.4", 10.0, true, 2.54, 2.54, 0},
       {nullptr, 10.0, false, 7, 7, 0},
       {"0", 10.0, false, 7, 7, 1},
-      {"12", 0.0, false, 7, 7, 1},
       {"abc", 10.0, false, 7, 7, 1},
   };
   for (const auto &r : rows) {
@@ -417,8 +416,16 @@ TEST_F(Controller, LengthCorrectionDialogTakesTheNewLengthOrRefusesIt) {
     EXPECT_NEAR(fx, r.fx, 1e-9);
     EXPECT_NEAR(fy, r.fy, 1e-9);
     EXPECT_EQ(host.Notices(), r.notices) << (r.typed ? r.typed : "cancel");
-    EXPECT_EQ(shown, r.measured == 10.0 ? "10.00000" : "0.00000");
+    EXPECT_EQ(shown, "10.00000");
   }
+  // Nothing measured (a release at the press point): said so, no dialog.
+  host.messages.clear();
+  host.boxes.clear();
+  double fx0 = 7, fy0 = 7;
+  EXPECT_FALSE(AskLengthCorrection(nullptr, 0.0, true, fx0, fy0));
+  EXPECT_EQ(host.Notices(), 1);
+  EXPECT_EQ(fx0, 7);
+  EXPECT_TRUE(!CorrectSetHDlg || CorrectSetHDlg->isHidden());
   // OK without editing: the ratio differs from 1 only by the rounding to 5 decimals.
   OnModal([](QWidget *) { CorrectSetHDlg->BitBtn1->click(); });
   double fx = 0, fy = 0;

@@ -454,7 +454,7 @@ void TDataToolDlg::BuildLayout() {
   Speed(toolSetup, "spdCorrectSet", QStringLiteral("圖素校正"), 0, nullptr);
   Speed(toolSetup, "spdCorrectSetH", QStringLiteral("水平局部圖素校正"), 1, &TDataToolDlg::spdCorrectSetHClick);
   Speed(toolSetup, "spdCorrectSetV", QStringLiteral("垂直局部圖素校正"), 1, &TDataToolDlg::spdCorrectSetVClick);
-  Speed(toolSetup, "spdCorrectVideo", QStringLiteral("影像處理自動圖素校正"), 0, nullptr);
+  Speed(toolSetup, "spdCorrectVideo", QStringLiteral("影像處理自動圖素校正"), 0, &TDataToolDlg::spdCorrectVideoClick);
   Speed(toolSetup, "spdLoadPic", QStringLiteral("由檔案載入圖片"), 0, nullptr);
   Speed(toolSetup, "spdBackground", QStringLiteral("背景圖片切換"), 0, nullptr);
   Speed(toolSetup, "spdSqrPoint", QStringLiteral("影像十字線交點"), 1, &TDataToolDlg::spdSqrPointClick);
@@ -613,17 +613,14 @@ void TDataToolDlg::BuildLayout() {
   Speed(ToolBar1, "spdSqrBSpline", QStringLiteral("影像曲線"), 1, &TDataToolDlg::actInpBSplineExecute);
   Speed(ToolBar1, "spdSqrRun", QStringLiteral("影像輸入"), 0, &TDataToolDlg::actImgRunExecute)->setEnabled(false);
   Speed(ToolBar1, "spdSqrRunTest", QStringLiteral("測試影像輸入結果"), 0, &TDataToolDlg::actImgRunTestExecute);
-  Speed(ToolBar1, "spdSqrInverse", QStringLiteral("影像反相"), 0, nullptr);
+  Speed(ToolBar1, "spdSqrInverse", QStringLiteral("影像反相"), 0, &TDataToolDlg::actImgInverseExecute);
   Button("spdSqrInverse")->setCheckable(true);
   Button("spdSqrInverse")->setChecked(true);
-  connect(Button("spdSqrInverse"), &QToolButton::clicked, this, [this] {
-    Doc->SetImgInverse(!Doc->GetImgInverse());
-    Button("spdSqrInverse")->setChecked(Doc->GetImgInverse());
-  });
   procLay->addWidget(ToolBar1);
   ImageTmp = new TImage(tabImgProc);
   ImageTmp->setObjectName(QStringLiteral("ImageTmp"));
   ImageTmp->setMinimumSize(160, 120);
+  InstallImageTmpMenu();
   procLay->addWidget(ImageTmp, 1);
   PageControlRight->addTab(tabImgProc, QStringLiteral("影像"));
 
@@ -1264,26 +1261,32 @@ bool TDataToolDlg::eventFilter(QObject *watched, QEvent *e) {
 
 void TDataToolDlg::InpAssignExecute() {
   Doc->SetInputMethod(imPoint);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::CrossCursor);
 }
 void TDataToolDlg::DspMemOutExecute() {
   Doc->SetInputMethod(imRecall);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::ArrowCursor);
 }
 void TDataToolDlg::DspZoomInExecute() {
   Doc->SetInputMethod(imZoomIn);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::ArrowCursor);
 }
 void TDataToolDlg::DspZoomOutExecute() {
   Doc->SetInputMethod(imZoomOut);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::ArrowCursor);
 }
 void TDataToolDlg::DspPanExecute() {
   Doc->SetInputMethod(imPan);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::PointingHandCursor);
 }
 void TDataToolDlg::DspWindowExecute() {
   Doc->SetInputMethod(imZoomWindow);
+  ImageMea->RestoreCursor();
   ImageMea->setCursor(Qt::ArrowCursor);
 }
 void TDataToolDlg::DspZoomAllExecute() {
@@ -1307,9 +1310,10 @@ void TDataToolDlg::actInpBSplineExecute() {
   Doc->SetInputData(14);
   Doc->SetInputMethod(imImgBSpline);
 }
-// Image input comes with the image view.
-void TDataToolDlg::actImgRunExecute() {}
-void TDataToolDlg::actImgRunTestExecute() {}
+// Image input on the window dragged last; calibration from a grid picture.
+void TDataToolDlg::actImgRunExecute() { Doc->ImgRun(); }
+void TDataToolDlg::actImgRunTestExecute() { Doc->ImgRunTest(); }
+void TDataToolDlg::spdCorrectVideoClick() { Doc->CorrectVideo(); }
 
 // ================================================================= points
 
@@ -1348,17 +1352,17 @@ void TDataToolDlg::DocSoundSwitch(bool set) { SetGlyph(Button("spdSound"), set ?
 
 void TDataToolDlg::DocAxisCursorSwitch(bool set) {
   SetGlyph(Button("spdPixelSize"), set ? 26 : 27);
-  ImageMea->update();
+  RedrawViews(*this);
 }
 
 void TDataToolDlg::DocDrawTextSwitch(bool set) {
   SetGlyph(Button("spdTextDraw"), set ? 0 : 1);
-  ImageMea->update();
+  RedrawViews(*this);
 }
 
 void TDataToolDlg::DocDrawMarkSwitch(bool set) {
   SetGlyph(Button("spdMark"), set ? 22 : 23);
-  ImageMea->update();
+  RedrawViews(*this);
 }
 
 // ============================================================ overlay keys

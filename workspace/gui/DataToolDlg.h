@@ -138,6 +138,21 @@ public:
   void actInpBSplineExecute();
   void actImgRunExecute();
   void actImgRunTestExecute();
+  void spdCorrectVideoClick();
+
+  // ---- mouse on the measuring view and the overview (DataToolMouse.cpp)
+  void ImageMeaMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void ImageMeaMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void ImageMeaMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void WholeImgMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  void WholeImgMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+  void WholeImgMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  // The image-processing panel: the inversion switch and the preview's
+  // popup "儲存圖片" (N38) saving the preview picture.
+  void actImgInverseExecute();
+  void N38Click();
+  void InstallImageTmpMenu();
+  TFileDialog *SavePictureDialog1 = nullptr;
 
   // ---- points
   void actMarkInputExecute();

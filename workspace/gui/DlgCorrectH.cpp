@@ -48,9 +48,15 @@ TCorrectSetHDlg::TCorrectSetHDlg(QWidget *owner) : QDialog(owner) {
 }
 
 bool AskLengthCorrection(QWidget *owner, double measured, bool horizontal, double &fx, double &fy) {
-  if (!CorrectSetHDlg) CorrectSetHDlg = new TCorrectSetHDlg(owner);
   char text[64];
   std::snprintf(text, sizeof text, "%.5f", measured);
+  double probe = 0, unused = 0;
+  if (!LengthCorrectionFactors(measured, 1.0, horizontal, probe, unused)) {
+    // Nothing measured (a release at the press point): nothing to correct.
+    ShowMessage(LoadMessage(9803, {text, "-"}));
+    return false;
+  }
+  if (!CorrectSetHDlg) CorrectSetHDlg = new TCorrectSetHDlg(owner);
   CorrectSetHDlg->lblLen->setText(QString::fromLatin1(text));
   CorrectSetHDlg->edtNew->setText(QString::fromLatin1(text));
   if (CorrectSetHDlg->exec() != QDialog::Accepted) return false;

@@ -32,13 +32,13 @@ void SetupView(TImgVcl *v, const char *name, int w, int h, float resolution, flo
   v->Loaded();
 }
 
-void ShowViews(TDataToolDlg &w) {
+}  // namespace
+
+void RedrawViews(TDataToolDlg &w) {
   w.ImageMea->ShowDoc();
   if (w.WholeImg) w.WholeImg->ShowDoc();
   w.Doc->WorldDisplay();
 }
-
-}  // namespace
 
 void LinkImageViews(TDataToolDlg &w) {
   auto *tab = new TImgTabVcl(&w);
@@ -77,19 +77,15 @@ void LinkImageViews(TDataToolDlg &w) {
   }
   doc->SetImageSrc(w.Video->GetImage());
 
-  QObject::connect(w.ImageMea, &TImgVcl::MouseDown, doc, &TMapImgDocVCL::MouseDown);
-  QObject::connect(w.ImageMea, &TImgVcl::MouseUp, doc, &TMapImgDocVCL::MouseUp);
-  QObject::connect(w.ImageMea, &TImgVcl::MouseMove, &w, [&w](Qt::KeyboardModifiers shift, int x, int y) {
-    w.Doc->MouseMove(shift, x, y);
-    const TPoint2D p = w.ImageMea->TScrTo2D(mTPoint(x, y));
-    w.ShowPosition(p.x, p.y);
-  });
-  QObject::connect(w.WholeImg, &TImgVcl::MouseDown, doc, &TMapImgDocVCL::MouseDown1);
-  QObject::connect(w.WholeImg, &TImgVcl::MouseMove, doc, &TMapImgDocVCL::MouseMove1);
-  QObject::connect(w.WholeImg, &TImgVcl::MouseUp, doc, &TMapImgDocVCL::MouseUp1);
+  QObject::connect(w.ImageMea, &TImgVcl::MouseDown, &w, &TDataToolDlg::ImageMeaMouseDown);
+  QObject::connect(w.ImageMea, &TImgVcl::MouseMove, &w, &TDataToolDlg::ImageMeaMouseMove);
+  QObject::connect(w.ImageMea, &TImgVcl::MouseUp, &w, &TDataToolDlg::ImageMeaMouseUp);
+  QObject::connect(w.WholeImg, &TImgVcl::MouseDown, &w, &TDataToolDlg::WholeImgMouseDown);
+  QObject::connect(w.WholeImg, &TImgVcl::MouseMove, &w, &TDataToolDlg::WholeImgMouseMove);
+  QObject::connect(w.WholeImg, &TImgVcl::MouseUp, &w, &TDataToolDlg::WholeImgMouseUp);
   // Every change of the document or of the part coordinates redraws both
   // views (the overview with the frame of the measuring view).
-  QObject::connect(doc, &TMapImgDocVCL::DocumentChanged, &w, [&w] { ShowViews(w); });
+  QObject::connect(doc, &TMapImgDocVCL::DocumentChanged, &w, [&w] { RedrawViews(w); });
 
   // The report picture of the Word and Excel output.
   TSolidObjVcl::ViewPictureHook = [](TImgVcl *v, int width) {

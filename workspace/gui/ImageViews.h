@@ -13,5 +13,7 @@ class TDataToolDlg;
 void LinkImageViews(TDataToolDlg &w);
 // DrawBackImg of the measuring view, then of the overview.
 void SetViewsBackground(TDataToolDlg &w, bool on);
+// Both views drawn again (the overview with the frame of the measuring view).
+void RedrawViews(TDataToolDlg &w);
 // The cross-hair cursor on both views at a world point.
 void DrawCursorViews(TDataToolDlg &w, float x, float y);

@@ -140,6 +140,13 @@ public:
   void UnitToViews(tagUnit u);
   mTPoint DragStart{0, 0}, DragEnd{0, 0}, DragOrigin{0, 0}, DragSize{0, 0};
   bool Dragging = false;
+  // The image inputs of a dragged window (cross points, circle centres,
+  // edges): the method and the window's world corners, the window cut to
+  // the picture.
+  std::function<void(int method, const TPoint2D &p0, const TPoint2D &p1)> ImageWindowHook;
+  // The pixel lies on the measuring view's rendered picture (on the view
+  // while there is none).
+  bool InsidePicture(int x, int y) const;
 
   // ---- point collection and element creation
   int GetInputData() const { return InputData; }
@@ -278,6 +285,39 @@ private:
   void SamplePreview();
   void ShowPreview(const TBmp24 &picture);
   int SelectedIndex();
+  bool ClipToPicture();
+  // The length between the drag's ends corrected through the dialog; the
+  // calibration scaled by the ratio.
+  void CorrectLength(bool horizontal);
+
+public:
+  // ---- image inputs on the measuring view's picture (ImgInputVcl.cpp):
+  // edge points of a window, grid crossings and dot centres, calibration
+  // from a grid picture. Windows are two opposite world corners in any
+  // order; a window is cut to the picture first and refused when nothing of
+  // it lies on the picture.
+  bool ImgSizeSet(float x0, float y0, float x1, float y1);
+  bool ImgProcess(float x0, float y0, float x1, float y1);
+  // Refused (false, nothing done) until a window was set.
+  bool ImgRun();
+  bool ImgRunTest();
+  bool RGBPointsInput(int data, float x0, float y0, float x1, float y1);
+  bool ICircle(float x0, float y0, float x1, float y1);
+  bool IBSpline(float x0, float y0, float x1, float y1);
+  bool ILeastLine(float x0, float y0, float x1, float y1);
+  bool IRectangle(float x0, float y0, float x1, float y1);
+  bool IRectangle1(float x0, float y0, float x1, float y1);
+  bool ICircle1(float x0, float y0, float x1, float y1);
+  int GetImgDataNo() const;
+  // Asks for the grid cell size, then CorrectVideoWith the typed text.
+  void CorrectVideo();
+  // Counts the calibration tables from the grid with the typed cell size and
+  // redraws; a text that is no number above 0 is refused with a message.
+  bool CorrectVideoWith(const std::string &cellText);
+
+private:
+  bool EdgeInput(int data, int step, float x0, float y0, float x1, float y1);
+  bool FeatureInput(int kind, int step, float x0, float y0, float x1, float y1);
 
   QPointer<TSolidObjVcl> objVcl_;
   bool loading_ = false;

@@ -2,6 +2,7 @@
 // calibration, rendering both views, the world window of the measuring view
 // with its frame on the overview, and the mouse on the two views.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "elements/Solid.h"
@@ -11,9 +12,12 @@
 #include "video/ImgDoc.h"
 #include "video/ImgTab.h"
 #include "video/gui/Image.h"
+#include "workspace/MouseInput.h"
+#include "workspace/gui/DlgCorrectH.h"
 #include "workspace/gui/ImgTabVcl.h"
 #include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/ObjTree.h"
 #include "workspace/gui/SolidObjVcl.h"
 
 namespace {
@@ -135,14 +139,31 @@ TSolid *TMapImgDocVCL::Select(int x, int y, bool recall) {
     IMEAVcl->Draw(e);
     if (ImgWholeVcl) ImgWholeVcl->Draw(e);
   };
-  if (SelectedSolid && SelectedSolid != p && obj->FindIndex(SelectedSolid) != -1) {
-    SelectedSolid->Selected = 0;
-    redraw(SelectedSolid);
+  // The tree follows (no node: nothing selected there); its change event may
+  // already take the new element as the selected one.
+  TSolid *previous = SelectedSolid;
+  if (ObjTree) {
+    QTreeWidgetItem *node = ObjTree->SearchNode(code & 0xFFFF);
+    if (!node) ObjTree->clearSelection();
+    ObjTree->setCurrentItem(node);
+  }
+  if (previous && previous != p && obj->FindIndex(previous) != -1) {
+    previous->Selected = 0;
+    redraw(previous);
   }
   SelectedSolid = p;
   p->Selected = 1;
   redraw(p);
   return p;
+}
+
+bool TMapImgDocVCL::InsidePicture(int x, int y) const {
+  if (!IMEAVcl) return false;
+  const TImgPic *picture = IMEAVcl->GetImg();
+  TImgDoc *doc = IMEAVcl->GetImgDoc();
+  const int w = picture ? picture->GetWidth() : doc->GetViewWidth();
+  const int h = picture ? picture->GetHeight() : doc->GetViewHeight();
+  return x >= 0 && y >= 0 && x < w && y < h;
 }
 
 void TMapImgDocVCL::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
@@ -159,12 +180,13 @@ void TMapImgDocVCL::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shif
   const int w = doc->GetViewWidth(), h = doc->GetViewHeight();
   switch (InputMethod) {
     case imRecall: Select(x, y, (shift & Qt::ShiftModifier) != 0); break;
-    case imPoint: IPoint(x, y); break;
+    case imPoint:
+      if (InsidePicture(x, y)) IPoint(x, y);  // no point from beside the picture
+      break;
     case imZoomIn:
     case imZoomOut: {
-      const int d = InputMethod == imZoomIn ? w / 4 : w;
-      int x0 = x - d, y0 = y - d, x1 = x + d, y1 = y + d;
-      SetView(x0, y0, x1, y1, w, h);
+      TScreenRectI r = InputMethod == imZoomIn ? ZoomInRect(x, y, w, h) : ZoomOutRect(x, y, w, h);
+      SetView(r.x0, r.y0, r.x1, r.y1, w, h);
       break;
     }
     default:
@@ -181,20 +203,13 @@ void TMapImgDocVCL::MouseMove(Qt::KeyboardModifiers, int x, int y) {
   if (!Dragging || InputMethod == imPan || !IMEAVcl->GetImgDoc()->Image) return;
   IMEAVcl->RestoreRect();
   DragEnd = mTPoint(x, y);
-  int w = DragEnd.x - DragStart.x, h = DragEnd.y - DragStart.y;
-  if (InputMethod == imCorrectH) h = 3;
-  if (InputMethod == imCorrectV) w = 3;
-  DragOrigin = DragStart;
-  if (w < 0) {
-    DragOrigin.x = DragEnd.x;
-    w = -w;
-  }
-  if (h < 0) {
-    DragOrigin.y = DragEnd.y;
-    h = -h;
-  }
-  DragSize = mTPoint(w + 1, h + 1);
-  IMEAVcl->DrawRect(DragOrigin.x, DragOrigin.y, DragSize.x, DragSize.y, 1);
+  // The band of a length correction is 4 pixels thick.
+  const int ex = InputMethod == imCorrectV ? DragStart.x + 3 : DragEnd.x;
+  const int ey = InputMethod == imCorrectH ? DragStart.y + 3 : DragEnd.y;
+  const TDragRect r = NormalizeDrag(DragStart.x, DragStart.y, ex, ey, 1);
+  DragOrigin = mTPoint(r.x, r.y);
+  DragSize = mTPoint(r.w, r.h);
+  IMEAVcl->DrawRect(r.x, r.y, r.w, r.h, 1);
 }
 
 void TMapImgDocVCL::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y) {
@@ -202,36 +217,70 @@ void TMapImgDocVCL::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x
   IMEAVcl->RestoreRect();
   Dragging = false;
   DragEnd = mTPoint(x, y);
-  DragSize = mTPoint(DragEnd.x - DragStart.x, DragEnd.y - DragStart.y);
-  DragOrigin = DragStart;
-  if (DragSize.x < 0) {
-    DragOrigin.x = DragEnd.x;
-    DragSize.x = -DragSize.x;
-  }
-  if (DragSize.y < 0) {
-    DragOrigin.y = DragEnd.y;
-    DragSize.y = -DragSize.y;
-  }
+  const TDragRect r = NormalizeDrag(DragStart.x, DragStart.y, x, y, 0);
+  DragOrigin = mTPoint(r.x, r.y);
+  DragSize = mTPoint(r.w, r.h);
   TPoint2D p0 = IMEAVcl->TScrTo2D(DragOrigin);
   TPoint2D p1 = IMEAVcl->TScrTo2D(mTPoint(DragOrigin.x + DragSize.x - 1, DragOrigin.y + DragSize.y - 1));
   TImgDoc *doc = IMEAVcl->GetImgDoc();
   const int w = doc->GetViewWidth(), h = doc->GetViewHeight();
   switch (InputMethod) {
+    case imCrossPoint:
+    case imCrossPointB:
+    case imCircleCenterB:
+    case imImgCircle:
+    case imImgBSpline:
+    case imImgLeastLine:
+      // The image inputs work on the picture: a window that reaches beyond
+      // it is cut to it, and one wholly beside it is dropped.
+      if (ClipToPicture()) {
+        p0 = IMEAVcl->TScrTo2D(DragOrigin);
+        p1 = IMEAVcl->TScrTo2D(mTPoint(DragOrigin.x + DragSize.x - 1, DragOrigin.y + DragSize.y - 1));
+        switch (InputMethod) {
+          case imCrossPoint: IRectangle(p0.x, p0.y, p1.x, p1.y); break;
+          case imCrossPointB: IRectangle1(p0.x, p0.y, p1.x, p1.y); break;
+          case imCircleCenterB: ICircle1(p0.x, p0.y, p1.x, p1.y); break;
+          default: ImgSizeSet(p0.x, p0.y, p1.x, p1.y); break;  // kept for ImgRun
+        }
+        if (ImageWindowHook) ImageWindowHook(InputMethod, p0, p1);
+      }
+      break;
     case imZoomWindow:
-      if (DragSize.x < 5 || DragSize.y < 5) {
+      if (ZoomWindowTooSmall(r)) {
         ShowMessage("Range too small");
         return;
       }
       SetWorld(p0.x, p0.y, p1.x, p1.y, w, h);
       break;
     case imPan: {
-      const int dx = DragEnd.x - DragStart.x, dy = DragEnd.y - DragStart.y;
-      int x0 = -dx, y0 = -dy, x1 = w - dx, y1 = h - dy;
-      SetView(x0, y0, x1, y1, w, h);
+      TScreenRectI v = PanRect(DragEnd.x - DragStart.x, DragEnd.y - DragStart.y, w, h);
+      SetView(v.x0, v.y0, v.x1, v.y1, w, h);
       break;
     }
-    default: break;  // the image inputs take the window once they are there
+    case imCorrectH:
+    case imCorrectV: CorrectLength(InputMethod == imCorrectH); break;
+    default: break;
   }
+}
+
+bool TMapImgDocVCL::ClipToPicture() {
+  const TImgPic *picture = IMEAVcl->GetImg();
+  if (!picture) return false;
+  const int x0 = std::max(DragOrigin.x, 0), y0 = std::max(DragOrigin.y, 0);
+  const int x1 = std::min(DragOrigin.x + DragSize.x, picture->GetWidth());
+  const int y1 = std::min(DragOrigin.y + DragSize.y, picture->GetHeight());
+  if (x1 - x0 < 1 || y1 - y0 < 1) return false;
+  DragOrigin = mTPoint(x0, y0);
+  DragSize = mTPoint(x1 - x0, y1 - y0);
+  return true;
+}
+
+void TMapImgDocVCL::CorrectLength(bool horizontal) {
+  const TPoint2D a = IMEAVcl->TScrTo2D(DragStart), b = IMEAVcl->TScrTo2D(DragEnd);
+  const double measured = std::fabs(horizontal ? b.x - a.x : b.y - a.y);
+  double fx = 1, fy = 1;
+  if (!AskLengthCorrection(IMEAVcl->window(), measured, horizontal, fx, fy)) return;
+  if (ImgTabVcl && ImgTabVcl->SetUnitScale(static_cast<float>(fx), static_cast<float>(fy))) RestoreImage();
 }
 
 // ------------------------------------------------------------ the overview

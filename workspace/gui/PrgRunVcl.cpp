@@ -54,6 +54,18 @@ void RunLeastNo(TMapImgDocVCL &doc, TPrgCode &step) {
   doc.SetLeastNo(Int(step, 1));
 }
 
+// A replayed index names an element of the document or none: a negative
+// one (an element before the document's start) never falls back to the
+// selected element, as a negative index given by the operator does.
+void RunDeleteSelect(TMapImgDocVCL &doc, TPrgCode &step) {
+  if (Int(step, 1) >= 0) doc.DeleteSelect(Int(step, 1));
+}
+
+void RunPastRead(TMapImgDocVCL &doc, TPrgCode &step) {
+  const long long index = static_cast<long long>(Int(step, 1)) + doc.PrgStartIndex;
+  if (index >= 0 && index <= 0x7fffffff) doc.PastRead(static_cast<int>(index), Int(step, 2));
+}
+
 void RunSetView(TMapImgDocVCL &doc, TPrgCode &step) {
   int x0 = Int(step, 1), y0 = Int(step, 2), x1 = Int(step, 3), y1 = Int(step, 4);
   const int w = Int(step, 5), h = step.GetCount() >= 7 ? Int(step, 6) : w;
@@ -76,18 +88,31 @@ const TReplayRow kReplay[] = {
     {pcForcePoint, 1, [](TMapImgDocVCL &d, TPrgCode &) { d.IWaitPoint(); }},
     {pcDeleteAll, 1, [](TMapImgDocVCL &d, TPrgCode &) { d.DeleteAll(); }},
     {pcCancel, 1, [](TMapImgDocVCL &d, TPrgCode &) { d.CancelInput(); }},
-    {pcDeleteSelect, 2, [](TMapImgDocVCL &d, TPrgCode &s) { d.DeleteSelect(Int(s, 1)); }},
+    {pcDeleteSelect, 2, RunDeleteSelect},
     {pcInputData, 2, RunInputData},
     {pcInputMethod, 2, [](TMapImgDocVCL &d, TPrgCode &s) { d.SetInputMethod(Int(s, 1)); }},
     {pcLeastNo, 2, RunLeastNo},
     {pcZoomAll, 1, [](TMapImgDocVCL &d, TPrgCode &) { d.ZoomAll(); }},
-    {pcPastRead, 3, [](TMapImgDocVCL &d, TPrgCode &s) { d.PastRead(Int(s, 1) + d.PrgStartIndex, Int(s, 2)); }},
+    {pcPastRead, 3, RunPastRead},
     {pcIPoint, 3, [](TMapImgDocVCL &d, TPrgCode &s) { d.IPoint(Int(s, 1), Int(s, 2)); }},
     {pcSetView, 6, RunSetView},
     {pcSetWorld, 6, RunSetWorld},
-    // The mouse steps (0x20001 to 0x20003) and the image windows (0x4000c to
-    // 0x40017) come with the mouse and image inputs; until then they do
-    // nothing, as the steps 0x20014, 0x20015 and unknown commands.
+    // The mouse steps: the right button, no shift key, pixels.
+    {pcMouseDown, 3, [](TMapImgDocVCL &d, TPrgCode &s) { d.MouseDown(Qt::RightButton, {}, Int(s, 1), Int(s, 2)); }},
+    {pcMouseMove, 3, [](TMapImgDocVCL &d, TPrgCode &s) { d.MouseMove({}, Int(s, 1), Int(s, 2)); }},
+    {pcMouseUp, 3,
+     [](TMapImgDocVCL &d, TPrgCode &s) {
+       d.MouseMove({}, Int(s, 1), Int(s, 2));
+       d.MouseUp(Qt::RightButton, {}, Int(s, 1), Int(s, 2));
+     }},
+    // The image windows: world corners as floats.
+    {pcRectangle, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.IRectangle(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    {pcCircle, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.ICircle(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    {pcRectangle1, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.IRectangle1(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    {pcCircle1, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.ICircle1(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    {pcBSpline, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.IBSpline(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    {pcLeastLine, 5, [](TMapImgDocVCL &d, TPrgCode &s) { d.ILeastLine(Float(s, 1), Float(s, 2), Float(s, 3), Float(s, 4)); }},
+    // 0x20014, 0x20015 and unknown commands do nothing.
 };
 
 const TReplayRow *FindReplay(int command) {
@@ -161,11 +186,10 @@ bool TMapImgDocVCL::RunPrgCode(TPrgCode &step) {
   if (IsDemo) {
     // The pause after each step, with the window alive; stop ends it.
     const std::uint64_t end = TickMs() + static_cast<std::uint64_t>(std::max(0, DemoDelay));
-    for (std::uint64_t now = TickMs(); now < end && !IsUserBreak; now = TickMs()) {
+    for (;;) {
       ProcessMessages();
-      if (IsUserBreak) break;
-      now = TickMs();
-      if (now >= end) break;
+      const std::uint64_t now = TickMs();
+      if (IsUserBreak || now >= end) break;
       WaitForEvents(static_cast<int>(end - now));
     }
   }

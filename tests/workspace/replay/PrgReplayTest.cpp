@@ -257,13 +257,17 @@ TEST_F(Replay, ARepeatedSeriesInDemoModeCountsItsRunsAndStopEndsThePause) {
 TEST_F(Replay, StepsTooShortForTheirCommandOrUnknownDoNothing) {
   PointElement(1, 1);
   PointElement(2, 2);
+  doc.SelectIndex(0);  // a negative index must not mean the selected element
+  doc.PrgStartIndex = 2;
   doc.SetInputMethod(imPan);
   QSignalSpy recalled(&doc, &TMapImgDocVCL::OnPastRead);
   for (const TPrgCode &s : {Step({TCode(0x10005)}), Step({TCode(0x20006), TCode(0)}), Step({TCode(0x10008)}),
                             Step({TCode(0x10007)}), Step({TCode(0x10009)}), Step({TCode(0x50011), TCode(1.0f)}),
                             Step({TCode(0x77777), TCode(0), TCode(0)}), Step({TCode(0x20014), TCode(0)}),
                             Step({TCode(0x20001), TCode(3), TCode(4)}), Step({TCode(0x4000d), TCode(0.0f),
-                                 TCode(0.0f), TCode(1.0f), TCode(1.0f)}), TPrgCode()}) {
+                                 TCode(0.0f), TCode(1.0f), TCode(1.0f)}), TPrgCode(),
+                            Step({TCode(0x10005), TCode(-1)}), Step({TCode(0x20006), TCode(-3), TCode(0)}),
+                            Step({TCode(0x20006), TCode(0x7fffffff), TCode(0)})}) {
     TPrgCode step(s);
     EXPECT_TRUE(doc.RunPrgCode(step)) << std::hex << s.Command();
     EXPECT_EQ(obj.GetItemNo(), 2) << std::hex << s.Command();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTimer>
 #include <cmath>
@@ -278,6 +279,20 @@ TEST_F(PrgWindow, StopDuringAWaitEndsTheReplayAndTheLastStepCanBeDeleted) {
   EXPECT_EQ(w->ListBox1->count(), 0);
   Click("spdRewind");  // on an empty program: nothing
   EXPECT_EQ(w->PrgVcl->GetItemNo(), 0);
+}
+
+TEST_F(PrgWindow, TheWaitForAPointSleepsUntilAnEventComes) {
+  Start();
+  OneStepProgram(4);
+  QTimer::singleShot(600, w.data(), [this] { w->Doc->PushPoint2D(TPoint2D(3, 4)); });
+  const int before = host.pumps;
+  QElapsedTimer t;
+  t.start();
+  Click("spdPlay");
+  EXPECT_GE(t.elapsed(), 550);
+  EXPECT_EQ(Items(), 1);
+  // A polling wait would handle the events thousands of times in 0.6 s.
+  EXPECT_LT(host.pumps - before, 200);
 }
 
 TEST_F(PrgWindow, RecordingChosenDuringAReplayStopsItAndRecordsFromThere) {

@@ -19,6 +19,7 @@
 #include "platform/qt/FormKit.h"
 #include "tests/machine/LiveHost.h"
 #include "tests/machine/MachineReset.h"
+#include "tests/workspace/view/SampleWindowFixture.h"
 #include "tests/workspace/view/ViewFixture.h"
 #include "video/ImgDoc.h"
 #include "video/gui/Image.h"
@@ -32,50 +33,8 @@
 
 namespace {
 
-const std::string kSamples = ORBISK_SAMPLES_DIR;
-
-class ViewWindow : public ::testing::Test {
+class ViewWindow : public SampleWindowTest {
 protected:
-  void SetUp() override {
-    DialogApp();
-    setenv("ORBISK_HOME", home.path().c_str(), 1);
-    SetHost(&host);
-    SetLanguage(lgEnglish);
-    ResetPositionAndQueue();
-    MachineResetState();
-    w = new TDataToolDlg;
-    w->resize(1280, 800);
-    w->show();
-    Pump(200);
-  }
-  void TearDown() override {
-    delete w;
-    AxisCursorDrawFlag = 1;
-    TFileDialog::ExecuteHook = nullptr;
-    MachineResetState();
-    ResetPositionAndQueue();
-    SetHost(nullptr);
-    unsetenv("ORBISK_HOME");
-  }
-  void Pump(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      QThread::msleep(2);
-    }
-  }
-  void Click(const char *button) {
-    QToolButton *b = w->Button(button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
-  void ChooseFile(const std::string &name) {
-    TFileDialog::ExecuteHook = [name](TFileDialog &d) {
-      d.FileName = QString::fromStdString(name);
-      return true;
-    };
-  }
   // The grey of the measuring view at a world point (mm).
   int GreyAt(TImgVcl *v, float x, float y) {
     const mTPoint p = v->T2DToScr(TPoint2D(x, y));
@@ -92,9 +51,6 @@ protected:
     EXPECT_GT(GreyAt(v, 1.13f, 1.27f), 200) << "the back light";
   }
 
-  TTempDir home;
-  TLiveHost host{false};
-  QPointer<TDataToolDlg> w;
 };
 
 TEST_F(ViewWindow, TheSampleTableShowsThePartInBothViewsWhereItsCoordinatesSay) {

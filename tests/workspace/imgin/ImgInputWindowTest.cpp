@@ -1,0 +1,93 @@
+// The main window's image-input commands over the shipped sample: the run
+// button builds the circle of the window processed last, the test button
+// only processes it, and the calibration button asks for the cell size.
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <QToolButton>
+
+#include "elements/LeastCircle.h"
+#include "elements/SolidObj.h"
+#include "machine/PointsBuf.h"
+#include "platform/qt/FormKit.h"
+#include "tests/machine/LiveHost.h"
+#include "tests/machine/MachineReset.h"
+#include "tests/workspace/view/ViewFixture.h"
+#include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/DlgGridUnit.h"
+#include "workspace/gui/ImgVcl.h"
+#include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/SolidObjVcl.h"
+
+namespace {
+
+class ImgInputWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    DialogApp();
+    setenv("ORBISK_HOME", home.path().c_str(), 1);
+    SetHost(&host);
+    SetLanguage(lgEnglish);
+    ResetPositionAndQueue();
+    MachineResetState();
+    w = new TDataToolDlg;
+    w->resize(1280, 800);
+    w->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    delete w;
+    TFileDialog::ExecuteHook = nullptr;
+    MachineResetState();
+    ResetPositionAndQueue();
+    SetHost(nullptr);
+    unsetenv("ORBISK_HOME");
+  }
+  void Click(const char *button) {
+    QToolButton *b = w->Button(button);
+    ASSERT_NE(b, nullptr) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+
+  TTempDir home;
+  TLiveHost host{false};
+  QPointer<TDataToolDlg> w;
+};
+
+TEST_F(ImgInputWindow, RunAndTestButtonsWorkOnTheWindowProcessedLast) {
+  TFileDialog::ExecuteHook = [](TFileDialog &d) {
+    d.FileName = QStringLiteral(ORBISK_SAMPLES_DIR "/plate.scn");
+    return true;
+  };
+  Click("spdTabLoad");
+  Click("spdBackground");
+  ASSERT_NE(w->ImageMea->GetImg(), nullptr);
+  w->Doc->SetThreshold(128);
+  w->Doc->SetInputData(5);
+  w->Doc->SetInputMethod(imImgCircle);
+  // Before a window: the buttons do nothing.
+  w->actImgRunExecute();
+  EXPECT_EQ(w->SolidObjVcl1->GetItemNo(), 0);
+  // The big hole, diameter 6 at (6, 7.5).
+  ASSERT_TRUE(w->Doc->ImgSizeSet(2.6f, 4.1f, 9.4f, 10.9f));
+  EXPECT_TRUE(w->Button("spdSqrRun")->isEnabled());
+  w->actImgRunTestExecute();
+  EXPECT_EQ(w->SolidObjVcl1->GetItemNo(), 0);
+  Click("spdSqrRun");
+  ASSERT_EQ(w->SolidObjVcl1->GetItemNo(), 1);
+  auto *c = dynamic_cast<TSLeastCircle *>(w->SolidObjVcl1->GetObj()->GetItems()[0]);
+  ASSERT_NE(c, nullptr);
+  const float pixel = w->ImageMea->Resolution;
+  EXPECT_NEAR(c->Centre.x, 6, 0.5 * pixel);
+  EXPECT_NEAR(c->Centre.y, 7.5, 0.5 * pixel);
+  EXPECT_NEAR(2 * c->Radius, 6, pixel);
+
+  // The calibration button asks for the cell size; cancel leaves the table.
+  OnModal([](QWidget *m) { static_cast<QDialog *>(m)->reject(); });
+  Click("spdCorrectVideo");
+  ASSERT_NE(GridUnitDlg, nullptr);
+  EXPECT_TRUE(w->ImgTab->IsPlainTable(0));
+}
+
+}  // namespace
