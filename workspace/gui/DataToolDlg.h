@@ -152,7 +152,7 @@ public:
   void actImgInverseExecute();
   void N38Click();
   void InstallImageTmpMenu();
-  TFileDialog *SavePictureDialog1 = nullptr;
+  std::unique_ptr<TFileDialog> SavePictureDialog1;
 
   // ---- points
   void actMarkInputExecute();

@@ -79,7 +79,7 @@ void TDataToolDlg::InstallImageTmpMenu() {
   ImageTmp->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ImageTmp, &QWidget::customContextMenuRequested, menu,
           [this, menu](const QPoint &p) { menu->popup(ImageTmp->mapToGlobal(p)); });
-  SavePictureDialog1 = new TFileDialog(TFileDialog::fdSave);
+  SavePictureDialog1 = std::make_unique<TFileDialog>(TFileDialog::fdSave);
   SavePictureDialog1->Filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg;*.jpeg");
   SavePictureDialog1->DefaultExt = QStringLiteral("bmp");
   SavePictureDialog1->OverwritePrompt = true;
