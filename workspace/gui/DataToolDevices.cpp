@@ -45,12 +45,6 @@ private:
   TDataToolDlg *w_;
 };
 
-// The controller's automatic pixel correction, where the controller has one.
-template <class TDoc>
-void CallCorrectVideo(TDoc &doc) {
-  if constexpr (requires { doc.CorrectVideo(); }) doc.CorrectVideo();
-}
-
 // Asks for the name a picture is saved under; "" when cancelled.
 std::string SavePictureName(QWidget *owner) {
   TFileDialog d(TFileDialog::fdSave);
@@ -76,8 +70,6 @@ void TDataToolDlg::InstallDeviceCommands() {
       connect(b, &QToolButton::clicked, this, [this, b] { spdTab1Click(b); });
       b->installEventFilter(dbl);
     }
-  if (TSpeedButton *b = Button("spdCorrectVideo"))
-    connect(b, &QToolButton::clicked, this, &TDataToolDlg::spdCorrectVideoClick);
   HideButton(Speed(toolSetup, "spdZoomSize", QStringLiteral("顯示範圍"), 0, &TDataToolDlg::spdZoomSizeClick));
   if (QAction *a = Act("actBackground", QStringLiteral("背景圖片"), {}, &TDataToolDlg::actBackgroundExecute))
     addAction(a);
@@ -144,7 +136,7 @@ void TDataToolDlg::spdTab1DblClick(QObject *sender) {
   TableName[tag - 1] = name;  // the hint shows the old name until the settings are read again
 }
 
-void TDataToolDlg::spdCorrectVideoClick() { CallCorrectVideo(*Doc); }
+void TDataToolDlg::spdCorrectVideoClick() { Doc->CorrectVideo(); }
 
 // The view's setup works in world units per pixel, the controller keeps
 // pixels per unit.

@@ -1335,7 +1335,6 @@ void TDataToolDlg::actInpBSplineExecute() {
 // Image input on the window dragged last; calibration from a grid picture.
 void TDataToolDlg::actImgRunExecute() { Doc->ImgRun(); }
 void TDataToolDlg::actImgRunTestExecute() { Doc->ImgRunTest(); }
-void TDataToolDlg::spdCorrectVideoClick() { Doc->CorrectVideo(); }
 
 // ================================================================= points
 

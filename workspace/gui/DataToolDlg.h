@@ -138,7 +138,6 @@ public:
   void actInpBSplineExecute();
   void actImgRunExecute();
   void actImgRunTestExecute();
-  void spdCorrectVideoClick();
 
   // ---- mouse on the measuring view and the overview (DataToolMouse.cpp)
   void ImageMeaMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
