@@ -54,6 +54,7 @@ bool TSerialPortQt::Open() {
     return false;
   }
   SetLastError("");
+  emit Opened();
   return true;
 }
 

@@ -27,6 +27,10 @@ public:
 
   QSerialPort &Port() { return port_; }
 
+signals:
+  // The line opened (after its settings were applied).
+  void Opened();
+
 private:
   bool Apply();
   void ReadyRead();

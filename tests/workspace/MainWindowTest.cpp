@@ -475,10 +475,11 @@ TEST_F(MainWindow, SavingSettingsKeepsTheMachineOnAndTheLanguageSwitchLeavesItOf
   EXPECT_EQ(TIniFile(home.file("copy.ini")).ReadInteger("MachineXYZ", "MachineKind", -1), KORVELXY);
 
   w->actLanguageExecute(0);
+  EXPECT_EQ(TIniFile(w->IniFileName).ReadInteger("MachineXYZ", "Enabled", -1), 0);
   PumpUntil([this] { return w->IsIdleDone; });
   PumpUntil([] { return false; }, 100);
   EXPECT_FALSE(w->MachineXYZ1->Enabled());
-  EXPECT_EQ(TIniFile(w->IniFileName).ReadInteger("MachineXYZ", "Enabled", -1), 0);
+  EXPECT_FALSE(FileExists(w->IniFileName));  // its folder went once all was read back
   EXPECT_EQ(GetLanguage(), lgChinese);
   SetLanguage(lgEnglish);
 }

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "elements/Axis.h"
 #include "elements/DrawContext.h"
@@ -48,7 +49,9 @@
 #include "video/gui/Image.h"
 #include "video/gui/VideoVCL.h"
 #include "workspace/PointInput.h"
+#include "workspace/SetupPassword.h"
 #include "workspace/gui/BSLed.h"
+#include "workspace/gui/LanguageVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/ImageViews.h"
 #include "workspace/gui/PrgListBox.h"
@@ -64,6 +67,13 @@ namespace {
 QIcon IconOf(const QString &name) {
   const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
   return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+// A text of the forms in the language they are read in.
+QString FormText(const QString &chinese) {
+  if (GetLanguage() != lgEnglish) return chinese;
+  const QString en = TranslateText(chinese, true);
+  return en.isEmpty() ? chinese : en;
 }
 
 QFrame *Bar(QWidget *parent, const char *name) {
@@ -194,6 +204,7 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   ForceInputHook = ForceInputCallback;
   LengthUnitHook = SetLengthUnitCallback;
   InstallOutputParts();
+  InstallDeviceCommands();
   FormCreate();
 }
 
@@ -798,16 +809,20 @@ void TDataToolDlg::BuildMenus() {
   setup->addAction(Action("actRS232Monitor"));
 
   QMenu *manual = bar->addMenu(QStringLiteral("手動"));
-  const std::pair<const char *, int> kinds[] = {
-      {"Korvel XY", KORVELXY}, {"Korvel YZ", KORVELYZ}, {"KorvelZX", KORVELXZ},
-      {"Fagor XY", FAGORXY},   {"Fagor YZ", FAGORYZ},   {"Fagor ZX", FAGORXZ},
-      {"ES_5  XY", ES_5XY},    {"ES_5 YZ", ES_5YZ},     {"ES_5 ZX", ES_5XZ}};
-  for (const auto &[caption, kind] : kinds) {
-    const int k = kind;
-    manual->addAction(QString::fromLatin1(caption), this, [this, k] { SetMachineKind(k); });
-  }
+  manual->setObjectName(QStringLiteral("mnuManual"));
+  const std::tuple<const char *, const char *, void (TDataToolDlg::*)()> kinds[] = {
+      {"KorvelXY1", "Korvel XY", &TDataToolDlg::KorvelXY1Click},
+      {"KorvelYZ1", "Korvel YZ", &TDataToolDlg::KorvelYZ1Click},
+      {"KorvelZX1", "KorvelZX", &TDataToolDlg::KorvelZX1Click},
+      {"FagorXY1", "Fagor XY", &TDataToolDlg::FagorXY1Click},
+      {"FagorYZ1", "Fagor YZ", &TDataToolDlg::FagorYZ1Click},
+      {"FagorZX1", "Fagor ZX", &TDataToolDlg::FagorZX1Click},
+      {"ES53AxisXY1", "ES_5  XY", &TDataToolDlg::ES53AxisXY1Click},
+      {"ES5YZ1", "ES_5 YZ", &TDataToolDlg::ES5YZ1Click},
+      {"ES5ZX1", "ES_5 ZX", &TDataToolDlg::ES5ZX1Click}};
+  for (const auto &[name, caption, handler] : kinds) add(manual, name, QString::fromLatin1(caption), handler);
   manual->addSeparator();
-  add(manual, "actKeyShow", QStringLiteral("手動輸入"), &TDataToolDlg::spdKeyInClick)
+  add(manual, "actKeyShow", QStringLiteral("手動輸入"), &TDataToolDlg::actKeyShowExecute)
       ->setToolTip(QStringLiteral("手動輸入座標值"));
 
   QMenu *lang = bar->addMenu(QStringLiteral("語言"));
@@ -936,7 +951,7 @@ bool TDataToolDlg::LoadSetup(const std::string &fileName) {
     for (int i = 0; i < 5; ++i) {
       TableName[i] = s.TableName[i];
       if (TSpeedButton *b = Button("spdTab" + std::to_string(i + 1)))
-        b->setToolTip(TableName[i].empty() ? QStringLiteral("校正檔%1").arg(i + 1) : QStr(TableName[i]));
+        b->setToolTip(TableName[i].empty() ? FormText(QStringLiteral("校正檔%1").arg(i + 1)) : QStr(TableName[i]));
     }
     ProgramName = s.ProgramName;
     setWindowTitle(QStr(ProgramName));
@@ -949,7 +964,8 @@ bool TDataToolDlg::LoadSetup(const std::string &fileName) {
     PageControlLeft->setCurrentWidget(LeftPageOfSetting(s.ActivePageLeft) == 1 ? tabCapVideo : tabMea);
     const int right = RightPageOfSetting(s.ActivePageRight);
     PageControlRight->setCurrentWidget(right == 0 ? tabResult : right == 1 ? tabMacro : tabZoomAll);
-    IsUseSetupPasswd = s.IsUseSetupPasswd;
+    // The lock follows the home folder's settings only, never a loaded file.
+    IsUseSetupPasswd = ::IsUseSetupPasswd(SettingsFileName());
   }
   IsShown = true;
   drawBackImg_ = s.DrawBackImg;
@@ -973,13 +989,19 @@ bool TDataToolDlg::LoadSetup(const std::string &fileName) {
 void TDataToolDlg::AppIdle() {
   if (IsIdleDone) return;
   IsIdleDone = true;
-  if (!FileExists(IniFileName)) return;
-  Doc->RestoreImage();
-  RefreshUnitGlyph();
-  RefreshObjList();
-  MachineXYZ1->LoadIniFile(IniFileName, "MachineXYZ");
-  SetValueDecimals(MachineXYZ1->DigNo());
-  Video->LoadIniFile(IniFileName, "Video");
+  if (FileExists(IniFileName)) {
+    Doc->RestoreImage();
+    RefreshUnitGlyph();
+    RefreshObjList();
+    MachineXYZ1->LoadIniFile(IniFileName, "MachineXYZ");
+    SetValueDecimals(MachineXYZ1->DigNo());
+    Video->LoadIniFile(IniFileName, "Video");
+  }
+  // All the language switch kept in its folder is read back now.
+  if (!tempDir_.empty() && IniFileName.rfind(tempDir_, 0) == 0) {
+    RemoveTempDir(tempDir_);
+    tempDir_.clear();
+  }
 }
 
 bool TDataToolDlg::SaveSetup(const std::string &fileName, bool exiting) {
@@ -1313,7 +1335,6 @@ void TDataToolDlg::actInpBSplineExecute() {
 // Image input on the window dragged last; calibration from a grid picture.
 void TDataToolDlg::actImgRunExecute() { Doc->ImgRun(); }
 void TDataToolDlg::actImgRunTestExecute() { Doc->ImgRunTest(); }
-void TDataToolDlg::spdCorrectVideoClick() { Doc->CorrectVideo(); }
 
 // ================================================================= points
 
@@ -1472,8 +1493,12 @@ void TDataToolDlg::actMachineConnectExecute() {
   setWindowTitle(QStr(ProgramName));
   QLabel *axes[] = {StaticText1, StaticText2, StaticText5};
   for (int i = 0; i < 3; ++i) {
-    const char *colour = !MachineXYZ1->Enabled() ? "red" : AxisPresent[i] ? "#00c000" : "gray";
-    axes[i]->setStyleSheet(QStringLiteral("color:%1").arg(QLatin1String(colour)));
+    const QColor colour = !MachineXYZ1->Enabled() ? QColor(255, 0, 0)
+                          : AxisPresent[i]        ? QColor(0, 255, 0)
+                                                  : QColor(128, 128, 128);
+    QPalette pal = axes[i]->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    axes[i]->setPalette(pal);
   }
 }
 
@@ -1523,12 +1548,18 @@ void TDataToolDlg::MachineXYZ1Connected(QObject *, bool connected) {
   spdMachineConnect->SetLightOn(connected);
 }
 
-// Red while a reply comes in; the serial ports report no end of sending, so
-// the lamp turns back to green shortly after.
-void TDataToolDlg::Comm1RxChar() {
-  spdMachineConnect->SetColor(QColor(255, 0, 0));
-  QTimer::singleShot(150, spdMachineConnect, [led = spdMachineConnect] { led->SetColor(QColor(0, 255, 0)); });
+// The lamp: red while a reply comes in, green once all is sent, blue and lit
+// when the line opens, dark when it closes.
+void TDataToolDlg::Comm1RxChar() { spdMachineConnect->SetColor(QColor(255, 0, 0)); }
+
+void TDataToolDlg::Comm1TxEmpty() { spdMachineConnect->SetColor(QColor(0, 255, 0)); }
+
+void TDataToolDlg::Comm1Open() {
+  spdMachineConnect->SetColor(QColor(0, 0, 255));
+  spdMachineConnect->SetLightOn(true);
 }
+
+void TDataToolDlg::Comm1Close() { spdMachineConnect->SetLightOn(false); }
 
 // ====================================================== controller events
 

@@ -34,6 +34,7 @@ class QSlider;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
+class QTreeWidgetItem;
 class QWidget;
 class TBSLed;
 class TImage;
@@ -138,7 +139,6 @@ public:
   void actInpBSplineExecute();
   void actImgRunExecute();
   void actImgRunTestExecute();
-  void spdCorrectVideoClick();
 
   // ---- mouse on the measuring view and the overview (DataToolMouse.cpp)
   void ImageMeaMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
@@ -183,6 +183,20 @@ public:
   void DegChangeExecute();
   void HeadDataExecute();
   void TranDxfExecute();
+  // Object tree and its popup (DataToolDevices.cpp).
+  void TreeView1Change(QTreeWidgetItem *node);
+  void N6Click();
+  void N7Click();
+  void N9Click();
+
+  // ---- calibration tables and pictures (DataToolDevices.cpp)
+  void spdTab1Click(QObject *sender);
+  void spdTab1DblClick(QObject *sender);
+  void spdCorrectVideoClick();
+  void spdZoomSizeClick();
+  void actBackgroundExecute();
+  void MenuItem2Click();
+  TFileDialog *OpenTabDlg = nullptr;
 
   // ---- output, 3D view, language, splash and setup password (DataToolOutput.cpp)
   void InstallOutputParts();
@@ -232,6 +246,21 @@ public:
                               const std::string &fmt);
   void MachineXYZ1Connected(QObject *sender, bool connected);
   void Comm1RxChar();
+  void Comm1TxEmpty();
+  void Comm1Open();
+  void Comm1Close();
+  // Counter-kind menu "手動" (DataToolDevices.cpp).
+  void KorvelXY1Click();
+  void KorvelYZ1Click();
+  void KorvelZX1Click();
+  void FagorXY1Click();
+  void FagorYZ1Click();
+  void FagorZX1Click();
+  void ES53AxisXY1Click();
+  void ES5YZ1Click();
+  void ES5ZX1Click();
+  // The commands above bound to their buttons, menus and events.
+  void InstallDeviceCommands();
   void ScrollBox4Resize();
 
   // ---- handlers of the controller's events

@@ -153,11 +153,3 @@ void TDataToolDlg::spdPrintClick(QObject *) {
 void TDataToolDlg::actKeyShowExecute() { MachineXYZ1->KeyInShow(); }
 
 void TDataToolDlg::actFocusResetExecute() { Videoproc::FocusReset(); }
-
-void TDataToolDlg::MenuItem4Click() {
-  TFileDialog dialog(TFileDialog::fdSave);
-  dialog.DefaultExt = QStringLiteral("bmp");
-  dialog.Filter = QStringLiteral("Bitmap (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg");
-  dialog.OverwritePrompt = true;
-  if (dialog.Execute(this)) Video->SaveToFile(StdStr(dialog.FileName).c_str());
-}

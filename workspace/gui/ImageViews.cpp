@@ -108,12 +108,8 @@ void LinkImageViews(TDataToolDlg &w) {
     if (w.ImgTab->LoadPictureFile(StdStr(d.FileName))) w.Doc->RestoreImage();
   });
   bind("spdTabLoad", [&w] {
-    TFileDialog d(TFileDialog::fdOpen);
-    d.Filter = QStringLiteral("校正檔(*.tab)|*.tab|校正檔(*.scn)|*.scn");
-    d.DefaultExt = QStringLiteral("tab");
-    d.MustExist = true;
-    if (!d.Execute(&w)) return;
-    w.LoadTableFile(StdStr(d.FileName));
+    if (!w.OpenTabDlg || !w.OpenTabDlg->Execute(&w)) return;
+    w.LoadTableFile(StdStr(w.OpenTabDlg->FileName));
     w.Doc->RestoreImage();
   });
   bind("spdTabSave", [&w] {
@@ -128,17 +124,8 @@ void LinkImageViews(TDataToolDlg &w) {
   save->setObjectName(QStringLiteral("MenuItem2"));
   w.WholeImg->setContextMenuPolicy(Qt::ActionsContextMenu);
   w.WholeImg->addAction(save);
-  QObject::connect(save, &QAction::triggered, &w, [&w] {
-    TFileDialog d(TFileDialog::fdSave);
-    d.Filter = QStringLiteral("Bitmaps (*.bmp)|*.bmp|JPEG Image File (*.jpg)|*.jpg;*.jpeg");
-    d.DefaultExt = QStringLiteral("bmp");
-    d.OverwritePrompt = true;
-    if (d.Execute(&w)) w.WholeImg->SavePictureToFile(StdStr(d.FileName));
-  });
-  bind("spdBackground", [&w] {
-    SetViewsBackground(w, !w.ImageMea->GetBackground());
-    w.SetPageVisible(w.ImageMea->GetBackground());
-  });
+  QObject::connect(save, &QAction::triggered, &w, &TDataToolDlg::MenuItem2Click);
+  bind("spdBackground", [&w] { w.actBackgroundExecute(); });
 }
 
 void SetViewsBackground(TDataToolDlg &w, bool on) {

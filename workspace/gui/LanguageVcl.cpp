@@ -230,6 +230,7 @@ void TLanguageVcl::SwitchLanguage(tagLang lang) {
   if (Loading) return;
   if (LoadNewResourceModule(GetLocaleId(lang)).empty()) return;
   WriteLocaleKey(ProgramPathForLocale(), GetLanguageCode(lang));
+  SetLanguage(English() ? ::lgEnglish : ::lgChinese);  // what OnSwitchBefore reloads reads the new strings
   if (OnSwitchBefore) OnSwitchBefore(this);
   language_ = lang;
   ReinitializeForms();

@@ -14,6 +14,7 @@
 #include "platform/inifile.h"
 #include "video/gui/Image.h"
 #include "workspace/PointInput.h"
+#include "workspace/gui/ObjTree.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/SolidObjVcl.h"
@@ -282,13 +283,12 @@ void TMapImgDocVCL::AddTreeObj(TSolid *p) {
   emit DocumentChanged();
 }
 
-void TMapImgDocVCL::NodeChange(QTreeWidgetItem *) {
-  if (SelectedSolid) {
-    SelectedSolid->Selected = 0;
-    emit DocumentChanged();
-  }
+void TMapImgDocVCL::NodeChange(QTreeWidgetItem *node) {
+  if (SelectedSolid) SelectedSolid->Selected = 0;
+  if (ObjTree) ObjTree->NodeChange(node);
   // Without the object tree nothing is selected.
-  SelectedSolid = nullptr;
+  SelectedSolid = ObjTree ? ObjTree->GetSelectedObj() : nullptr;
+  emit SelectionChanged();  // the views draw it highlighted
 }
 
 void TMapImgDocVCL::SelectIndex(int index) {

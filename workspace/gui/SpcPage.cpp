@@ -360,11 +360,7 @@ TSpcPage *InstallSpcPage(TDataToolDlg &w) {
   TMapImgDocVCL *doc = w.Doc;
   doc->SetObjTree(tree);
   doc->SetPrgSpcVcl(w.PrgSpcVcl1);
-  tree->OnChange = [tree, doc](QTreeWidgetItem *node) {
-    tree->NodeChange(node);
-    doc->SelectedSolid = tree->GetSelectedObj();
-    emit doc->SelectionChanged();  // the views draw it highlighted
-  };
+  tree->OnChange = [&w](QTreeWidgetItem *node) { w.TreeView1Change(node); };
   // Document changes rebuild the tree once per turn of the event loop; a new
   // element gets the selection, as when its node is appended.
   auto pending = std::make_shared<bool>(false);
