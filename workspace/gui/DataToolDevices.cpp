@@ -59,7 +59,7 @@ int TagOf(QObject *sender) { return sender ? sender->property("Tag").toInt() : 0
 }  // namespace
 
 void TDataToolDlg::InstallDeviceCommands() {
-  OpenTabDlg = new TFileDialog(TFileDialog::fdOpen);
+  OpenTabDlg = std::make_unique<TFileDialog>(TFileDialog::fdOpen);
   OpenTabDlg->Filter = QStringLiteral("校正檔(*.tab)|*.tab|校正檔(*.scn)|*.scn");
   OpenTabDlg->DefaultExt = QStringLiteral("tab");
   OpenTabDlg->MustExist = true;

@@ -196,7 +196,7 @@ public:
   void spdZoomSizeClick();
   void actBackgroundExecute();
   void MenuItem2Click();
-  TFileDialog *OpenTabDlg = nullptr;
+  std::unique_ptr<TFileDialog> OpenTabDlg;
 
   // ---- output, 3D view, language, splash and setup password (DataToolOutput.cpp)
   void InstallOutputParts();
