@@ -15,7 +15,6 @@ namespace {
 // Fewest lines each record takes, for checking counts against the file.
 constexpr int kTimeLines = 6;
 constexpr int kRightLines = 2;
-constexpr int kUserLines = 5 + 1;
 constexpr int kFeatureLines = 11;
 constexpr int kConDataLines = 1 + 3;
 constexpr int kTestLines = kTimeLines + 1;

@@ -19,7 +19,7 @@ TedtResDlg::TedtResDlg(QWidget *owner) : QDialog(owner) {
   setObjectName(QStringLiteral("edtResDlg"));
   setWindowTitle(QStringLiteral("顯示範圍"));
   resize(269, 126);
-  auto named = [this](auto *w, const char *name) {
+  auto named = [](auto *w, const char *name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
   };
