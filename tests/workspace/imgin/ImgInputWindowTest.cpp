@@ -13,6 +13,7 @@
 #include "platform/qt/FormKit.h"
 #include "tests/machine/LiveHost.h"
 #include "tests/machine/MachineReset.h"
+#include "tests/workspace/view/SampleWindowFixture.h"
 #include "tests/workspace/view/ViewFixture.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/DlgGridUnit.h"
@@ -22,38 +23,8 @@
 
 namespace {
 
-class ImgInputWindow : public ::testing::Test {
-protected:
-  void SetUp() override {
-    DialogApp();
-    setenv("ORBISK_HOME", home.path().c_str(), 1);
-    SetHost(&host);
-    SetLanguage(lgEnglish);
-    ResetPositionAndQueue();
-    MachineResetState();
-    w = new TDataToolDlg;
-    w->resize(1280, 800);
-    w->show();
-    QApplication::processEvents();
-  }
-  void TearDown() override {
-    delete w;
-    TFileDialog::ExecuteHook = nullptr;
-    MachineResetState();
-    ResetPositionAndQueue();
-    SetHost(nullptr);
-    unsetenv("ORBISK_HOME");
-  }
-  void Click(const char *button) {
-    QToolButton *b = w->Button(button);
-    ASSERT_NE(b, nullptr) << button;
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
-
-  TTempDir home;
-  TLiveHost host{false};
-  QPointer<TDataToolDlg> w;
-};
+// The window on its own home folder with a live host (the sample tests' fixture).
+class ImgInputWindow : public SampleWindowTest {};
 
 TEST_F(ImgInputWindow, RunAndTestButtonsWorkOnTheWindowProcessedLast) {
   TFileDialog::ExecuteHook = [](TFileDialog &d) {
