@@ -1,4 +1,4 @@
-// The SPC result tables of one test: specification header, limits,
+// The SPC result tables of one test: tolerance header, limits,
 // capability, chart sheet, expert advice, sample tables, all tests in one
 // grid, and the report header. Every block writes through a cell target at
 // the row and column it is given (a grid counts from 0, a worksheet from 1);
@@ -22,7 +22,7 @@ public:
   virtual void PutCell(int row, int col, const std::string &text) = 0;
   // The first row and column index of the target (0 a grid, 1 a worksheet).
   virtual int FirstIndex() const = 0;
-  // The label of the nominal in the specification header.
+  // The label of the nominal in the tolerance header.
   virtual std::string StandardLabel() const = 0;
 };
 

@@ -136,7 +136,7 @@ TEST_F(CapabilityTest, HistogramDataAsInput) {
 }
 
 // Montgomery, Introduction to Statistical Quality Control, the capability of
-// the hard-bake process (Table 6.1) with specifications 1.50 +- 0.50 microns:
+// the hard-bake process (Table 6.1) with tolerance limits 1.50 +- 0.50 microns:
 // sigma = R-bar / d2 = 0.1398 and Cp = 1 / (6 x 0.1398) = 1.192.
 TEST_F(CapabilityTest, TextbookCapabilityOfTheHardBakeProcess) {
   TSpcTest t = MakeTest(HardBakeFlowWidth(), TFeature("flow width", 1.5f, 2.0f, 1.0f, 1));

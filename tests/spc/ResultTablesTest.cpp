@@ -145,7 +145,7 @@ TEST_F(ResultTables, CapabilityNeverWritesAboveTheFirstRow) {
   EXPECT_TRUE(none.cells.empty());
 }
 
-TEST_F(ResultTables, SpecificationHeaderInAWorksheetAndTheAttributeCase) {
+TEST_F(ResultTables, ToleranceHeaderInAWorksheetAndTheAttributeCase) {
   TSpcTest t = MakeTest({1.0f}, Bore());
   TFakeSheet s;
   PrintChartSheet(s, &t, nullptr, 1, 1);  // an attribute chart: no chart data

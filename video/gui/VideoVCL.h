@@ -211,3 +211,21 @@ private:
   TColor key_ = 0;
   QImage keyVideo_, keyGraphics_;
 };
+
+// Turns a connected panel off for its lifetime and on again afterwards (long
+// work that must not run beside the refresh); a panel that was off stays off.
+class TVideoOffScope {
+public:
+  explicit TVideoOffScope(TVideoVCL *v) : video_(v), was_(v && v->GetConnected()) {
+    if (was_) video_->SetConnected(false);
+  }
+  ~TVideoOffScope() {
+    if (was_) video_->SetConnected(true);
+  }
+  TVideoOffScope(const TVideoOffScope &) = delete;
+  TVideoOffScope &operator=(const TVideoOffScope &) = delete;
+
+private:
+  TVideoVCL *video_;
+  bool was_;
+};

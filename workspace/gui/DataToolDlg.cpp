@@ -1440,10 +1440,8 @@ void TDataToolDlg::DegChangeExecute() {
 void TDataToolDlg::HeadDataExecute() { SolidObjVcl1->ShowHeadDataDlg(); }
 
 void TDataToolDlg::TranDxfExecute() {
-  const bool was = Video->GetConnected();
-  if (was) Video->SetConnected(false);
+  TVideoOffScope off(Video);
   if (SaveDialogDxf->Execute(this)) SolidObjVcl1->DxfOut(StdStr(SaveDialogDxf->FileName).c_str());
-  if (was) Video->SetConnected(true);
 }
 
 void TDataToolDlg::AutOpenExecute() {

@@ -24,24 +24,6 @@
 #include "workspace/gui/SolidObjVcl.h"
 #include "elements/MeaFile.h"
 
-namespace {
-
-// The video panel is off while a report copies the measuring view.
-class TVideoOff {
-public:
-  explicit TVideoOff(TVideoVCL *v) : video_(v), was_(v && v->GetConnected()) {
-    if (was_) video_->SetConnected(false);
-  }
-  ~TVideoOff() {
-    if (was_) video_->SetConnected(true);
-  }
-
-private:
-  TVideoVCL *video_;
-  bool was_;
-};
-
-}  // namespace
 
 void TDataToolDlg::InstallOutputParts() {
   // The 3D page: the view fills it below its direction buttons. Platforms that
@@ -121,7 +103,7 @@ void TDataToolDlg::InstallView3D() {
 }
 
 void TDataToolDlg::TranWordExecute() {
-  TVideoOff off(Video);
+  TVideoOffScope off(Video);  // the report copies the measuring view
   try {
     SolidObjVcl1->WordOut(ImageMea);
   } catch (const EOleError &e) {
@@ -130,7 +112,7 @@ void TDataToolDlg::TranWordExecute() {
 }
 
 void TDataToolDlg::TranExcelExecute() {
-  TVideoOff off(Video);
+  TVideoOffScope off(Video);  // the report copies the measuring view
   try {
     SolidObjVcl1->ExcelOut(ImageMea);
   } catch (const EOleError &e) {
