@@ -1,4 +1,5 @@
 #include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/Shipped.h"
 #include "workspace/gui/OpenGLObj.h"
 
 #include <QAction>
@@ -923,11 +924,7 @@ std::string InstallShippedDefaults() {
     notice = LoadMessage(9890, {ini, LoadMessage(9892, {kept})});
   }
   // Every shipped default that is not in the home folder yet.
-  QFile defaults(QStringLiteral(":/defaults/ORBISK.INI"));
-  if (defaults.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = defaults.readAll();
-    SafeWriteFile(ini, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-  }
+  CopyShipped("ORBISK.INI", ini);
   return notice;
 }
 

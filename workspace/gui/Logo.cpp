@@ -1,4 +1,5 @@
 #include "workspace/gui/Logo.h"
+#include "workspace/gui/Shipped.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -62,11 +63,7 @@ public:
 std::string ShippedHomeFile(const std::string &name) {
   const std::string path = HomeFile(name);
   if (FileExists(path)) return path;
-  QFile shipped(QStringLiteral(":/defaults/") + QStr(name));
-  if (shipped.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = shipped.readAll();
-    SafeWriteFile(path, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-  }
+  CopyShipped(name, path);
   return path;
 }
 

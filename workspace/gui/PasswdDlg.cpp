@@ -1,4 +1,5 @@
 #include "workspace/gui/PasswdDlg.h"
+#include "workspace/gui/Shipped.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -182,12 +183,11 @@ void CreatePasswordDialogs(QWidget *parent) {
 }
 
 std::string ShippedDefaultPassword() {
-  QFile shipped(QStringLiteral(":/defaults/ORBISK.INI"));
+  // The INI reader reads files: the shipped settings go through a private copy.
   QTemporaryDir dir;
-  if (!dir.isValid() || !shipped.open(QIODevice::ReadOnly)) return "";
+  if (!dir.isValid()) return "";
   const std::string copy = StdStr(dir.filePath(QStringLiteral("ORBISK.INI")));
-  const QByteArray bytes = shipped.readAll();
-  if (!SafeWriteFile(copy, std::string(bytes.constData(), static_cast<size_t>(bytes.size())))) return "";
+  if (!CopyShipped("ORBISK.INI", copy)) return "";
   TIniFile ini(copy);
   return ini.ReadString("Desktop", "Password", "");
 }
