@@ -652,8 +652,7 @@ void DrawOverlayAt(TCanvas &dc, const TBitmapView *frame, int width, int height)
   DrawOverlay(dc, frame, width, height);
 }
 
-void DrawOverlay(TCanvas &dc, const TBitmapView *frame, int, int) {
-  TKeepPen keep(dc);
+void DrawFocusAssist(TCanvas &dc, const TBitmapView *frame) {
   int percent = -1;
   {
     TLocked lock;
@@ -673,6 +672,11 @@ void DrawOverlay(TCanvas &dc, const TBitmapView *frame, int, int) {
     }
   }
   if (percent >= 0) DrawFocusBar(dc, percent);
+}
+
+void DrawOverlay(TCanvas &dc, const TBitmapView *frame, int, int) {
+  TKeepPen keep(dc);
+  DrawFocusAssist(dc, frame);
 
   TCanvasPen solid, styled;
   int cx, cy, len, w, h;

@@ -95,6 +95,8 @@ void DrawRectangle(TCanvas &dc);
 void DrawCircles(TCanvas &dc);
 void DrawLines(TCanvas &dc);
 void DrawFocusBar(TCanvas &dc, int percent);
+// The focus bar of the chosen focus kind for frame (none for fkNone).
+void DrawFocusAssist(TCanvas &dc, const TBitmapView *frame);
 void DrawEditHints(TCanvas &dc, const TBitmapView *frame, int width, int height);
 
 // --- measures on a frame (null: none). They read only the precomputed check

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QRadioButton>
 #include <QTimer>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "video/boards/PicoloEZ.h"
 #include "video/gui/IV400SrcWin.h"
 #include "video/gui/PicoloWin.h"
+#include "video/gui/SensityDlg.h"
 #include "video/gui/VideoSetupDlg.h"
 #include "video/gui/VideoVCL.h"
 
@@ -244,6 +246,79 @@ TEST_P(BoardPanel, AMissingLibraryIsOneMessageAndThePanelGoesOn) {
 }
 
 namespace {
+// How many circles of the pen colour (red) are drawn round (cx, cy): pixels
+// off the cross's row and column, grouped by their distance from the centre.
+int Circles(const QImage &img, int cx, int cy) {
+  std::vector<int> at(400, 0);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      if (std::abs(x - cx) <= 3 || std::abs(y - cy) <= 3) continue;
+      const QRgb p = img.pixel(x, y);
+      if (qRed(p) < 247 || qGreen(p) > 8 || qBlue(p) > 8) continue;
+      const int d = static_cast<int>(std::lround(std::hypot(x - cx, y - cy)));
+      if (d >= 10 && d < 400) ++at[static_cast<std::size_t>(d)];
+    }
+  int circles = 0;
+  for (std::size_t d = 1; d < at.size(); ++d) circles += at[d] >= 8 && at[d - 1] < 8 && (d < 2 || at[d - 2] < 8);
+  return circles;
+}
+}  // namespace
+
+// Three circles are three circles on every board (the TEK board's mask is
+// its pattern; it is not drawn once more over it).
+TEST_P(BoardPanel, EachPatternIsDrawnOnce) {
+  const int kind = GetParam();
+  TBoardSim sim(LibraryFile(kind));
+  sim.Reset();
+  Choose(kind);
+  ASSERT_NE(panel->GetVideo(), nullptr);
+  ASSERT_EQ(panel->GetVideo()->Opened, 1);
+  const Videoproc::TState s = Videoproc::GetState();
+  int circles = 0;
+  QImage shot;
+  RunUntil([&] {
+    shot = panel->Surface();
+    circles = Circles(shot, s.CentX, s.CentY);
+    return circles >= 3;
+  }, 3000);
+  RunFor(200);  // a few more frames: nothing is added later
+  shot = panel->Surface();
+  EXPECT_EQ(Circles(shot, s.CentX, s.CentY), 3);
+  shot.save(Artifacts() + QString("/BoardPanel_%1_circles.png").arg(kind));
+  panel->SetConnected(false);
+}
+
+// Choosing "No" in the sensitivity dialog takes the pattern off the live
+// picture at once, the TEK board's mask included.
+TEST_P(BoardPanel, ChoosingNoPatternClearsThePicture) {
+  const int kind = GetParam();
+  TBoardSim sim(LibraryFile(kind));
+  sim.Reset();
+  Choose(kind);
+  ASSERT_NE(panel->GetVideo(), nullptr);
+  const QRgb red = qRgb(255, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return Count(panel->Surface(), red) > 200; }, 3000));
+  if (kind == ckTEKCARD) {
+    EXPECT_EQ(sim.Get("usermask"), 1);
+  }
+  TSensityDlg dlg;
+  dlg.SetVideo(panel.get());
+  dlg.cmbPattern->setCurrentIndex(opNO);
+  emit dlg.cmbPattern->activated(opNO);
+  // (The IV-400's key fills all but the last column and row.)
+  EXPECT_TRUE(RunUntil([&] {
+    const QImage shot = panel->Surface();
+    return Count(shot.copy(0, 0, shot.width() - 1, shot.height() - 1), red) == 0;
+  }, 3000));
+  if (kind == ckTEKCARD) {
+    EXPECT_EQ(sim.Get("usermask"), 0);
+  }
+  panel->grab().save(Artifacts() + QString("/BoardPanel_%1_nopattern.png").arg(kind));
+  panel->SetConnected(false);
+  EXPECT_EQ(sim.Faults(), "");
+}
+
+namespace {
 std::string CardName(const ::testing::TestParamInfo<int> &info) {
   static const char *const names[] = {"", "Tek", "IV400", "Picolo", "PicoloEZ"};
   return names[info.param];
@@ -253,4 +328,68 @@ std::string CardName(const ::testing::TestParamInfo<int> &info) {
 INSTANTIATE_TEST_SUITE_P(Cards, BoardPanel,
                          ::testing::Values(int(ckTEKCARD), int(ckIV400), int(ckPICOLO),
                                            int(ckPICOLOEZ)),
+                         CardName);
+
+namespace {
+// The Picolo boards' dialog choosing a video standard.
+int g_standard = isNTSC;
+int ChooseStandard(QDialog &d) {
+  static_cast<TPicoloDlg &>(d).RadioGroup2->Button(g_standard)->click();
+  return 1;
+}
+
+// The column of the moving white bar in row y (-1 when none).
+int BarAt(const QImage &img, int y) {
+  if (y >= img.height()) return -1;
+  for (int x = 0; x < img.width(); ++x)
+    if (img.pixel(x, y) == qRgb(255, 255, 255)) return x;
+  return -1;
+}
+
+class PicoloPanel : public BoardPanel {};
+}  // namespace
+
+// A new video standard while connected: the buffers and the display take the
+// standard's frame size (the simulated boards: PAL 768 x 576, NTSC 640 x 480)
+// and the picture goes on moving.
+TEST_P(PicoloPanel, AnotherStandardKeepsThePictureRunning) {
+  const int kind = GetParam();
+  TBoardSim sim(LibraryFile(kind));
+  sim.Reset();
+  Choose(kind);
+  ASSERT_NE(panel->GetVideo(), nullptr);
+  ASSERT_EQ(panel->GetVideo()->Opened, 1);
+  const struct {
+    int standard, width, height;
+  } cases[] = {{isPAL, 768, 576}, {isNTSC, 640, 480}};
+  for (const auto &c : cases) {
+    g_standard = c.standard;
+    BoardDialogExecHook = ChooseStandard;
+    EXPECT_EQ(panel->SetupSource(), 1);
+    BoardDialogExecHook = nullptr;
+    EXPECT_EQ(panel->InputSource, c.standard);
+    TVideo *d = panel->GetVideo();
+    EXPECT_EQ(d->Width, c.width) << c.standard;
+    EXPECT_EQ(d->Height, c.height) << c.standard;
+    EXPECT_TRUE(RunUntil([&] { return panel->width() == c.width && panel->height() == c.height; }, 1000))
+        << panel->width() << " x " << panel->height();
+    // The bar moves near the bottom of the new frame size: frames fill the
+    // new buffers and are shown whole.
+    const int row = c.height - 20;
+    std::vector<int> seen;
+    EXPECT_TRUE(RunUntil([&] {
+      const int x = BarAt(panel->Surface(), row);
+      if (x >= 0 && (seen.empty() || seen.back() != x)) seen.push_back(x);
+      return seen.size() >= 3;
+    }, 3000)) << c.standard;
+    const QImage shot = panel->Surface();
+    shot.save(Artifacts() + QString("/BoardPanel_%1_standard%2.png").arg(kind).arg(c.standard));
+  }
+  host.RunPosted();
+  EXPECT_EQ(host.Notices(), 0) << (host.boxes.empty() ? "" : host.boxes[0].text);
+  panel->SetConnected(false);
+  EXPECT_EQ(sim.Faults(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Picolos, PicoloPanel, ::testing::Values(int(ckPICOLO), int(ckPICOLOEZ)),
                          CardName);

@@ -166,6 +166,41 @@ TEST_F(Dialogs, SetupButtonsAreEnabledOnlyForWhatTheDriverOffers) {
   for (QPushButton *b : {dlg.BitBtn1, dlg.BitBtn2, dlg.BitBtn3, dlg.BitBtn5}) EXPECT_FALSE(b->isEnabled());
 }
 
+// The buttons follow the card chosen in the box: the dialogs of that card,
+// and only while its driver is the one connected.
+TEST_F(Dialogs, SetupButtonsFollowTheChosenCard) {
+  simSetups = 0b1111;  // every driver offers everything
+  panel->SetCard(ckVFW);
+  panel->SetConnected(true);
+  TVideoSetupDlg dlg;
+  dlg.SetVideo(panel.get());
+  const struct {
+    int card;
+    bool reconnect;
+    bool source, display, format, compression;
+  } steps[] = {
+      {ckVFW, false, true, true, true, true},
+      {ckPICOLO, false, false, false, false, false},  // the camera is still connected
+      {ckPICOLO, true, true, false, false, false},
+      {ckTEKCARD, true, false, false, false, false},
+      {ckIV400, true, true, false, false, false},
+      {ckPICOLOEZ, false, false, false, false, false},
+      {ckVFW, true, true, true, true, true},
+  };
+  for (const auto &c : steps) {
+    Pick(dlg.cmbCard, c.card);
+    if (c.reconnect) {
+      dlg.chkConnected->click();
+      dlg.chkConnected->click();
+      ASSERT_EQ(kinds.back(), c.card);
+    }
+    EXPECT_EQ(dlg.BitBtn2->isEnabled(), c.source) << c.card << c.reconnect;
+    EXPECT_EQ(dlg.BitBtn3->isEnabled(), c.display) << c.card << c.reconnect;
+    EXPECT_EQ(dlg.BitBtn1->isEnabled(), c.format) << c.card << c.reconnect;
+    EXPECT_EQ(dlg.BitBtn5->isEnabled(), c.compression) << c.card << c.reconnect;
+  }
+}
+
 // The panel hands its card kind to the driver factory, whichever kind it is.
 TEST_F(Dialogs, PanelHandsItsCardKindToTheDriverFactory) {
   for (tagCardKind kind : {ckPICOLO, ckVFW, ckIV400, ckPICOLOEZ, ckTEKCARD}) {

@@ -152,9 +152,16 @@ TEST_F(Tek, PatternChangesRefreshTheBoardAsTheMaskNeeds) {
   EXPECT_EQ(Refreshes(), before + 2);
   // Each refresh waits a little over a second on the host clock.
   EXPECT_GE(host.now, 2000u);
+  EXPECT_EQ(sim.Get("usermask"), 1);
+  // The overlay has taken opNO first; the mask still on the board goes, once.
   before = Refreshes();
-  d.SetOverlayPattern(opNO);  // the overlay already took opNO
-  EXPECT_EQ(Refreshes(), before);
+  Videoproc::SetPattern(opNO);
+  d.SetOverlayPattern(opNO);
+  EXPECT_EQ(Refreshes(), before + 1);
+  EXPECT_EQ(sim.Get("usermask"), 0);
+  EXPECT_EQ(d.MaskBitmap.bmBits, nullptr);
+  d.SetOverlayPattern(opNO);  // nothing left to remove
+  EXPECT_EQ(Refreshes(), before + 1);
   Videoproc::SetCenter(100, 100, 640, 480);
   d.SetOverlayPattern(opTENMIX);
   EXPECT_EQ(Videoproc::GetState().CentX, 320);

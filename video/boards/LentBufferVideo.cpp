@@ -24,8 +24,11 @@ bool TLentBufferVideo::MakeDescription(int w, int h) {
     ShowMessage("Wrong frame size " + std::to_string(w) + " x " + std::to_string(h));
     return false;
   }
+  const bool resized = w != Width || h != Height;
   Width = w;
   Height = h;
+  // The display takes the new size at once (a new standard, another board).
+  if (resized && Opened) UpdateWindowSize();
   Info = TDibInfoHeader{};
   Info.biWidth = w;
   Info.biHeight = -h;

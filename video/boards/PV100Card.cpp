@@ -212,7 +212,8 @@ void PV100Card::ShowPreview() {
   if (!dc) return;
   const TBitmapView frame = FrameView();
   dc->DrawBitmap(0, 0, frame);
-  // The board lays its user mask over the picture in the pen colour.
+  // The board lays its user mask over the picture in the pen colour; the
+  // pattern it shows is not drawn a second time, only the focus assist is.
   if (Mask.Size() && MaskBitmap.bmBits && MaskBitmap.bmWidth == frame.width &&
       MaskBitmap.bmHeight == frame.height) {
     const TColor pen = Videoproc::GetState().PenColor;
@@ -221,8 +222,10 @@ void PV100Card::ShowPreview() {
       for (int x = 0; x < MaskBitmap.bmWidth; ++x)
         if (row[x / 8] & (0x80 >> (x % 8))) dc->SetPixel(x, y, pen);
     }
+    Videoproc::DrawFocusAssist(*dc, &frame);
+  } else {
+    VideoprocDraw(*dc, &frame, frame.width, frame.height);
   }
-  VideoprocDraw(*dc, &frame, frame.width, frame.height);
   Window->EndPaint();
 }
 
@@ -314,9 +317,11 @@ void PV100Card::SetOverlayPattern(int pattern) {
 }
 
 void PV100Card::RemoveMask() {
-  if (!Opened || Videoproc::GetState().Pattern == opNO) return;
+  // The overlay takes opNO before the driver hears of it: a mask still on the
+  // board is removed all the same.
+  if (!Opened || (Videoproc::GetState().Pattern == opNO && !MaskBitmap.bmBits)) return;
   Mask.Free();
-  MaskBitmap.bmBits = nullptr;
+  MaskBitmap = TMaskBitmap{};
   RefreshPicture();
   Videoproc::SetPattern(opNO);
 }
@@ -426,9 +431,14 @@ void PV100Card::RefreshPicture() {
   TTekBinding &b = Tek();
   b.SetVideoColor(Board, 4, 0);
   b.SetVideoColor(Board, 0, 0);
-  if (b.SetUserMask && MaskBitmap.bmBits)
-    b.SetUserMask(Board, MaskBitmap.bmBits, MaskBitmap.bmWidth, MaskBitmap.bmHeight,
-                  MaskBitmap.bmWidthBytes);
+  // The board shows the mask it was last given; none clears it.
+  if (b.SetUserMask) {
+    if (MaskBitmap.bmBits)
+      b.SetUserMask(Board, MaskBitmap.bmBits, MaskBitmap.bmWidth, MaskBitmap.bmHeight,
+                    MaskBitmap.bmWidthBytes);
+    else
+      b.SetUserMask(Board, nullptr, 0, 0, 0);
+  }
   b.Freeze(Board);
   b.UnFreeze(Board);
   // The board needs a little over a second to take the new picture.

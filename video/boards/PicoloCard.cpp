@@ -116,18 +116,27 @@ void TPicoloCard::SetColorFormat(tagColorFormat format) {
   GrabOne();
   TPicoloModule::Instance().SelectImageFormat(
       Board, format == cfGray ? 7 : format == cfRGB24 ? 2 : 1);
-  SetInputSource(InputSource);
+  SelectInput();
   SetImageBuffer();
 }
 
 void TPicoloCard::SetInputSource(tagInputSource source) {
   TVideo::SetInputSource(source);
-  if (Opened) TPicoloModule::Instance().SelectVideoInput(Board, Channel, source == isPAL ? 1 : 2);
+  if (!Opened) return;
+  // Another standard has frames of another size: a new buffer, as for a
+  // change of colour format.
+  GrabOne();
+  SelectInput();
+  SetImageBuffer();
+}
+
+void TPicoloCard::SelectInput() {
+  TPicoloModule::Instance().SelectVideoInput(Board, Channel, InputSource == isPAL ? 1 : 2);
 }
 
 int TPicoloCard::SetChannel(int channel) {
   TVideo::SetChannel(channel);
-  if (Opened) SetInputSource(InputSource);
+  if (Opened) SelectInput();
   return Channel;
 }
 

@@ -68,6 +68,8 @@ public:
 
 private:
   void SetImageBuffer();
+  // The channel and video standard on the board.
+  void SelectInput();
   void FreeImageBuffer();
   std::vector<std::uint8_t> block_;
   bool handlerRegistered_ = false;

@@ -122,14 +122,21 @@ void TPicoloEZ::SetColorFormat(tagColorFormat format) {
   TVideo::SetColorFormat(format);
   if (!Opened) return;
   SetParam(146, format == cfGray ? 0 : format == cfRGB32 ? 1 : 2);
-  SetInputSource(InputSource);
+  ApplyStandard();
   CreateSurfaces();
 }
 
 void TPicoloEZ::SetInputSource(tagInputSource source) {
   TVideo::SetInputSource(source);
   if (!Opened) return;
-  SetParam(13, source == isPAL ? 2 : 3);
+  ApplyStandard();
+  // Another standard has frames of another size: new surfaces, as for a
+  // change of colour format.
+  CreateSurfaces();
+}
+
+void TPicoloEZ::ApplyStandard() {
+  SetParam(13, InputSource == isPAL ? 2 : 3);
   SetParam(14, 0);
   SetParam(15, 0);
   SetParam(18, 2);
@@ -137,7 +144,7 @@ void TPicoloEZ::SetInputSource(tagInputSource source) {
 
 int TPicoloEZ::SetChannel(int channel) {
   TVideo::SetChannel(channel);
-  if (Opened) SetInputSource(InputSource);
+  if (Opened) ApplyStandard();
   return Channel;
 }
 

@@ -79,6 +79,8 @@ private:
   void DeleteSurfaces();
   void DeleteChannel();
   void SetParam(int param, int value);
+  // The video standard's parameters.
+  void ApplyStandard();
   int surfaceBytes_ = 0;
   bool systemUp_ = false;
 };

@@ -138,11 +138,19 @@ void TVideoSetupDlg::cmbCardChange() {
   UpdateSetupButtons();
 }
 
-// Only the dialogs that have something to set on the device now can be
-// opened.
+// The card chosen in the box decides which dialogs it has; one opens only
+// while the driver of that card is connected and has something to set.
 void TVideoSetupDlg::UpdateSetupButtons() {
-  QPushButton *buttons[4] = {BitBtn2, BitBtn3, BitBtn1, BitBtn5};  // source, display, format, compression
-  for (int k = 0; k < 4; ++k) buttons[k]->setEnabled(Video && Video->HasSetup(k));
+  // Per card kind: source, display, format, compression.
+  static const bool kOffered[5][4] = {{true, true, true, true},
+                                      {false, false, false, false},
+                                      {true, false, false, false},
+                                      {true, false, false, false},
+                                      {true, false, false, false}};
+  QPushButton *buttons[4] = {BitBtn2, BitBtn3, BitBtn1, BitBtn5};
+  const int kind = cmbCard->currentIndex();
+  const bool ours = Video && kind >= 0 && kind < 5 && Video->DriverCard() == kind;
+  for (int k = 0; k < 4; ++k) buttons[k]->setEnabled(ours && kOffered[kind][k] && Video->HasSetup(k));
 }
 
 void TVideoSetupDlg::BitBtn1Click() {

@@ -73,6 +73,7 @@ void TVideoVCL::SetConnectedType(bool connect) {
   if (connect) {
     std::string name = StdStr(windowTitle());
     driver_.reset(CreateVideoDriver(Card, this, name, Index));
+    driverCard_ = Card;
     if (Card == ckTEKCARD) SetColor(clFuchsia);
     Videoproc::SetFocusKind(OverlayFocusKind);
     TVideo &d = *driver_;

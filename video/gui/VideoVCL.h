@@ -44,6 +44,8 @@ public:
   void SetIndex(int index);
   int GetIndex() const { return Index; }
   TVideo *GetVideo() const { return driver_.get(); }
+  // The card kind the present driver was made for; -1 without a driver.
+  int DriverCard() const { return driver_ ? driverCard_ : -1; }
   int Reset();
   // True after a connection failed because the device did not open.
   bool NoDevice() const { return noDevice_; }
@@ -194,6 +196,7 @@ private:
   void ComposeKeyLocked();
 
   std::unique_ptr<TVideo> driver_;
+  tagCardKind driverCard_ = ckVFW;
   std::unique_ptr<VideoThread> thread_;
   QTimer *timer_ = nullptr;
   bool dragging_ = false;

@@ -48,6 +48,7 @@
 #include "platform/strtable.h"
 #include "video/Videoproc.h"
 #include "video/gui/Image.h"
+#include "video/gui/VideoDock.h"
 #include "video/gui/VideoVCL.h"
 #include "workspace/PointInput.h"
 #include "workspace/SetupPassword.h"
@@ -155,6 +156,7 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   Video->Loaded();
   Video->setMinimumSize(640, 480);
   ScrollBox4->setWidget(Video);
+  new TVideoDock(Video, ScrollBox4);  // starts docked
 
   Doc = new TMapImgDocVCL(this);
   Doc->BeginLoad();

@@ -7,7 +7,8 @@
 // "grab" (the result of TEK_FreezeAndGrabFrame_32, 1 success), "nullbuf"
 // (the grab buffer pointer is null), "outwidth"/"outheight" (the size the
 // output window gets instead of the one asked), "lower<n>"/"upper<n>"/
-// "value<n>" (control n's limits and value: 0 .. 255, 128).
+// "value<n>" (control n's limits and value: 0 .. 255, 128). SimGet
+// ("usermask") is 1 while the board holds a user mask.
 #include <vector>
 
 #include "tests/support/boards/SimCore.h"
@@ -194,8 +195,12 @@ SIM_EXPORT int TEK_GrabFrameToFile_32(int b, const char *file) {
 }
 #endif
 
-SIM_EXPORT int TEK_SetUserMask(int b, const void *, int w, int h, int stride) {
+SIM_EXPORT int TEK_SetUserMask(int b, const void *mask, int w, int h, int stride) {
+  LOCKED;
   sim::Log("TEK_SetUserMask" + sim::Args({b, w, h, stride}));
+  if (!Board(b, "TEK_SetUserMask")) return 0;
+  // What the board shows over its picture now (a null mask clears it).
+  sim::Set("usermask", mask && w > 0 && h > 0 ? 1 : 0);
   return 1;
 }
 
