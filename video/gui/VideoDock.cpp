@@ -4,7 +4,9 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QScreen>
 #include <QScrollArea>
+#include <algorithm>
 
 #include "video/gui/VideoVCL.h"
 
@@ -33,7 +35,17 @@ void TVideoDock::Float(const QPoint &topLeft) {
     panel_->move(0, 0);
     panel_->show();
   }
-  float_->setGeometry(QRect(topLeft, panel_->size()));
+  // On the screen under the drop point, whole where it fits.
+  const QSize size = panel_->size();
+  QScreen *screen = QGuiApplication::screenAt(topLeft + QPoint(size.width() / 2, size.height() / 2));
+  if (!screen) screen = host_->screen();
+  QPoint at = topLeft;
+  if (screen) {
+    const QRect room = screen->availableGeometry();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - size.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - size.height())));
+  }
+  float_->setGeometry(QRect(at, size));
   float_->show();
   float_->raise();
   emit DockChanged(true);

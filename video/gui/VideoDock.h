@@ -27,7 +27,8 @@ public:
   // The window the panel floats in (null before it first floated).
   QWidget *FloatWindow() const { return float_; }
   // Takes the panel out of its host into the floating window, whose client
-  // area's top left corner goes to topLeft (screen coordinates).
+  // area's top left corner goes to topLeft (screen coordinates), moved as
+  // little as needed to keep the window on the screen.
   void Float(const QPoint &topLeft);
   // Back into the host.
   void Dock();
