@@ -218,6 +218,8 @@ TEST_F(Dock, AFloatingPanelStaysOnTheScreen) {
     const QRect shown(panel->mapToGlobal(QPoint(0, 0)), panel->size());
     EXPECT_TRUE(room.contains(shown)) << shown.x() << "," << shown.y();
   }
-  dock->Dock();
-  EXPECT_EQ(host->widget(), panel);
+  // The host window closes with the panel floating: the panel and its
+  // driver go with it.
+  main.reset();
+  EXPECT_EQ(TSimVideo::alive, 0);
 }
