@@ -1,7 +1,6 @@
 #include "video/gui/VideoDock.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QScreen>
@@ -48,7 +47,6 @@ void TVideoDock::Float(const QPoint &topLeft) {
   float_->setGeometry(QRect(at, size));
   float_->show();
   float_->raise();
-  emit DockChanged(true);
 }
 
 void TVideoDock::Dock() {
@@ -56,7 +54,6 @@ void TVideoDock::Dock() {
   host_->setWidget(panel_);
   panel_->show();
   float_->hide();
-  emit DockChanged(false);
 }
 
 void TVideoDock::Arm() {

@@ -35,9 +35,6 @@ public:
   // The frame shown while dragging (null when none is under way).
   QWidget *DragFrame() const;
 
-signals:
-  void DockChanged(bool floating);
-
 protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
