@@ -11,7 +11,7 @@
 #include "spc/CounterChartData.h"
 #include "spc/SpcData.h"
 #include "spc/gui/SpcTables.h"
-#include "workspace/gui/ObjTranfWin.h"
+#include "workspace/document/ObjTranfWin.h"
 
 TSpcChartSource::~TSpcChartSource() = default;
 
