@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -353,6 +354,13 @@ TSpcPage *InstallSpcPage(TDataToolDlg &w) {
   auto *tree = new TObjTree(w.tabResult);
   w.ObjTree1 = tree;
   tree->SpcImageIndex = 24;
+  // The tree's image list: a blank glyph at 0 keeps the value texts in line,
+  // the SPC mark at SpcImageIndex.
+  QPixmap blank(16, 16);
+  blank.fill(Qt::transparent);
+  tree->Images.assign(static_cast<std::size_t>(tree->SpcImageIndex) + 1, QIcon());
+  tree->Images[0] = QIcon(blank);
+  tree->Images[static_cast<std::size_t>(tree->SpcImageIndex)] = QIcon(QStringLiteral(":/icons/spcMark.svg"));
   if (auto *lay = qobject_cast<QBoxLayout *>(w.tabResult->layout())) lay->insertWidget(lay->indexOf(w.ObjList), tree, 1);
   w.ObjList->hide();
   tree->SetObjVcl(w.SolidObjVcl1);

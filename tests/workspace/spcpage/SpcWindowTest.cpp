@@ -1,6 +1,8 @@
 // The SPC page in the real main window: measured points whose values carry
 // SPC codes reach the SPC component, the feature grid and the object tree.
 #include <QListWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 #include "machine/PointsBuf.h"
@@ -67,6 +69,32 @@ TEST(SpcWindow, MeasuredPointsReachTheSpcComponentGridAndTree) {
   EXPECT_EQ(w->Doc->SelectedSolid, w->SolidObjVcl1->GetObj()->GetChild(3));
   EXPECT_EQ(TObjTree::ImageIndex(w->ObjTree1->topLevelItem(2)->child(0)), 24);
   EXPECT_EQ(TObjTree::ImageIndex(w->ObjTree1->topLevelItem(3)->child(0)), 0);
+  // The operator sees the mark: the red limits of its little chart at the
+  // marked value's row, nothing red at a value without a code.
+  {
+    QTreeWidget *tree = w->ObjTree1;
+    for (QWidget *p = tree->parentWidget(); p; p = p->parentWidget())
+      if (auto *tabs = qobject_cast<QTabWidget *>(p)) tabs->setCurrentWidget(w->tabResult);
+    tree->expandAll();
+    QTreeWidgetItem *marked = tree->topLevelItem(2)->child(0), *plain = tree->topLevelItem(3)->child(0);
+    tree->scrollToItem(marked);
+    QApplication::processEvents();
+    ASSERT_TRUE(tree->isVisible());
+    EXPECT_FALSE(marked->icon(0).isNull());
+    const QImage shot = tree->viewport()->grab().toImage();
+    auto redPixels = [&](QTreeWidgetItem *item) {
+      const QRect row = tree->visualItemRect(item);
+      int n = 0;
+      for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x < row.left() + 40 && x <= row.right(); ++x) {
+          const QColor c = shot.pixelColor(x, y);
+          if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++n;
+        }
+      return n;
+    };
+    EXPECT_GT(redPixels(marked), 4);
+    EXPECT_EQ(redPixels(plain), 0);
+  }
 
   // More parts: the chart, the result grids and the data grids follow.
   for (int k = 0; k < 24; ++k) {
