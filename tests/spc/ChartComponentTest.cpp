@@ -269,8 +269,20 @@ TEST_F(ChartComponent, ExcelOutWritesTheTablesWhereTheLayoutPutsThem) {
   chart.ExcelOut(sheet, 0);
 
   const QJsonObject s = WrittenSheet();
-  const QJsonObject c = s["cells"].toObject();
-  auto cell = [&](int r, int col) { return c[QString("%1,%2").arg(r).arg(col)].toString(); };
+  const QJsonObject c = s["cells"].toObject(), formats = s["formats"].toObject();
+  // A cell as the sheet shows it: a number cell in its number format.
+  auto cell = [&](int r, int col) {
+    const QString at = QString("%1,%2").arg(r).arg(col);
+    if (!c[at].isDouble()) return c[at].toString();
+    const QString f = formats[at].toString();
+    const bool percent = f.endsWith('%');
+    const int point = f.indexOf('.');
+    const int decimals = point < 0 ? 0 : int(f.size()) - point - 1 - (percent ? 1 : 0);
+    return QString::number(c[at].toDouble() * (percent ? 100 : 1), 'f', decimals) + (percent ? "%" : "");
+  };
+  // What reads as a number is a number cell; the rest stays text.
+  for (const char *at : {"8,2", "8,8", "9,2", "22,2", "26,1"}) EXPECT_TRUE(c[at].isDouble()) << at;
+  for (const char *at : {"7,2", "12,1", "21,8"}) EXPECT_TRUE(c[at].isString()) << at;
   EXPECT_EQ(s["images"].toInt(), 0);  // width 0: no picture
   // Report header rows 1 to 5, so r = 6.
   EXPECT_EQ(cell(1, 1), QStr(spc.file.GetCaption(0)));

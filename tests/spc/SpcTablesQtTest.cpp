@@ -87,7 +87,7 @@ TEST_F(SpcTablesQt, WorksheetCellsThroughDefault) {
   PutExcelCell(cells, 3, 2, "管制項目");
   PutExcelNumber(cells, 4, 2, 1.23456);
   EXPECT_EQ(cells.OlePropertyGet("Item", 3, 2).OlePropertyGet("Value").AsString(), "管制項目");
-  EXPECT_EQ(cells.OlePropertyGet("Item", 4, 2).OlePropertyGet("Value").AsString(), "1.235");
+  EXPECT_EQ(cells.OlePropertyGet("Item", 4, 2).OlePropertyGet("Text").AsString(), "1.235");
   // The capability block at the first row leaves out the row above.
   TSpcTest t = MakeTest({1, 2, 3, 4}, TFeature("f", 2, 4, 0, 1));
   TXRChartData d(&t);
