@@ -138,11 +138,15 @@ TEST_F(ChartComponent, ShowsATestOnlyWithALinkAndAnIndexInTheList) {
   EXPECT_EQ(data->SampleNo, 4);
   EXPECT_EQ(data->StatList.GetCount(), 6);
   chart.SetSampleNo(5);
-  // The shown test removed from the data set: a new size recalculates nothing.
+  // The shown test removed from the data set: nothing of it is kept, the
+  // chart has no values and no pointer to it.
   spc.obj.Tests.Clear();
   chart.SetSampleNo(4);
-  EXPECT_EQ(data->StatList.GetCount(), 5);
   EXPECT_EQ(chart.Test(), nullptr);
+  data = dynamic_cast<TNumberChartData *>(chart.ChartData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->StatList.GetCount(), 0);
+  EXPECT_EQ(data->Test, nullptr);
   spc.obj.Tests = TFakeSpc().obj.Tests;
   chart.SetSampleNo(5);
   EXPECT_EQ(chart.Test(), &spc.obj.Tests.GetItems()[0]);

@@ -114,6 +114,28 @@ TEST(SpcWindow, MeasuredPointsReachTheSpcComponentGridAndTree) {
   page->PageControl3->setCurrentWidget(page->tabSpcAnalysis);
   EXPECT_FALSE(SavePicture(w.get(), QStringLiteral("SpcWindowAnalysis")).isEmpty());
 
+  // "清除全部": the chart keeps nothing of the deleted data, also when it is
+  // drawn again at a new size.
+  page->PageControl3->setCurrentWidget(page->tabSpcChart);
+  QApplication::processEvents();
+  auto allWhite = [](const QImage &picture) {
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return false;
+    return true;
+  };
+  ASSERT_FALSE(allWhite(page->SpcChart->Picture()));
+  ASSERT_TRUE(page->spdNewSpr->isVisible());
+  host.Answer(mrYes);
+  page->spdNewSpr->click();
+  QApplication::processEvents();
+  EXPECT_EQ(w->PrgSpcVcl1->GetSpcObj()->Tests.GetCount(), 0);
+  EXPECT_EQ(page->SpcChart->Test(), nullptr);
+  EXPECT_TRUE(allWhite(page->SpcChart->Picture()));
+  page->SpcChart->resize(page->SpcChart->width() - 20, page->SpcChart->height());
+  page->SpcChart->ForcePaint();
+  EXPECT_TRUE(allWhite(page->SpcChart->Picture()));
+
   w.reset();
   unsetenv("ORBISK_HOME");
   MachineResetState();
