@@ -94,6 +94,7 @@ TEST(SpcWindow, MeasuredPointsReachTheSpcComponentGridAndTree) {
     };
     EXPECT_GT(redPixels(marked), 4);
     EXPECT_EQ(redPixels(plain), 0);
+    EXPECT_FALSE(SavePicture(tree, QStringLiteral("SpcTreeMark")).isEmpty());
   }
 
   // More parts: the chart, the result grids and the data grids follow.
