@@ -10,7 +10,7 @@ orbisk_install_deps() {
     qt6-base-dev qt6-serialport-dev libqt6opengl6-dev libqt6svg6 qt6-l10n-tools qt6-multimedia-dev
     libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
     libjpeg62-turbo-dev libxlsxwriter-dev libzip-dev libhwy-dev libsodium-dev
-    xvfb xauth fonts-noto-cjk imagemagick poppler-utils
+    xvfb xauth fonts-noto-cjk fonts-dejavu-extra imagemagick poppler-utils
     python3 python3-ezdxf python3-openpyxl python3-docx
   )
   # clang with its sanitizer and fuzzer runtimes and the symbolizer, for the

@@ -252,6 +252,13 @@ views = ['Front', 'Rear', 'Left', 'Right', 'Top', 'Bottom', 'YXEqualA', 'YXEqual
 short = ['Fr', 'Re', 'Le', 'Ri', 'To', 'Bo', 'YXa', 'YXb', 'YXc', 'YXd', 'ZXa', 'ZXb', 'ZXc', 'ZXd', 'E2a', 'E2b', 'E2c', 'E2d']
 for i, s in enumerate(short):
     I['ToolButton%d' % (i + 1)] = cube(s)
+# ---- the object tree: the mark of a value that feeds SPC (a small control
+# chart: limits dashed red, the centre line, a run of points)
+I['spcMark'] = (rect(2, 4, 28, 24, INK, 1.6, '#ffffff', 2) +
+                line(4, 9, 28, 9, PT, 1.6, '3 2') + line(4, 23, 28, 23, PT, 1.6, '3 2') +
+                line(4, 16, 28, 16, GRN, 1.2) +
+                path('M6 17 L11 12 L16 19 L21 13 L26 15', INK, 2.2) +
+                dot(11, 12, INK, 1.8) + dot(16, 19, INK, 1.8) + dot(21, 13, INK, 1.8))
 # ---- the program
 I['orbisk'] = ('<circle cx="16" cy="16" r="14" fill="#1b3b8a" stroke="none"/>' +
                circle(16, 16, 9, '#ffffff', 2) + line(16, 2, 16, 30, '#ffffff', 1.2) + line(2, 16, 30, 16, '#ffffff', 1.2) +

@@ -6,6 +6,7 @@
 
 #include "platform/strtable.h"
 #include "platform/textcodec.h"
+#include "spc/ZeroText.h"
 
 namespace {
 
@@ -33,7 +34,57 @@ float ItemOr0(const TValues &list, int k) {
 std::string Format(const char *format, double v) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, v);
-  return buffer;
+  return WithoutNegativeZero(buffer);
+}
+
+// The value text of a feature (its decimals, angle units in their form).
+std::string ValueText(float v, const TFeature &feature) {
+  return WithoutNegativeZero(FormatTestValue(TTest(v, TMyTime()), feature));
+}
+
+// The face of the numbers at the axes and at the limit lines: narrow, so that
+// five whole digits with their decimals fit the chart's margins.
+constexpr const char *kLabelFace = "DejaVu Sans Condensed";
+
+// Sets the label face at the largest size, up to the canvas font's, at which
+// the widest of the texts fits the space; puts the canvas font back when it
+// goes out of scope.
+class TLabelFont {
+public:
+  TLabelFont(TDrawContext &dc, const std::vector<std::string> &texts, int space)
+      : canvas_(dc.canvas), saved_(dc.canvas ? dc.canvas->Font : TCanvasFont()) {
+    if (!canvas_) return;
+    canvas_->Font.Name = kLabelFace;
+    for (int size = saved_.Size; size >= 1; --size) {
+      canvas_->Font.Size = size;
+      int widest = 0;
+      for (const std::string &t : texts) widest = std::max(widest, canvas_->TextWidth(t));
+      if (widest <= space) break;
+    }
+  }
+  ~TLabelFont() {
+    if (canvas_) canvas_->Font = saved_;
+  }
+  TLabelFont(const TLabelFont &) = delete;
+  TLabelFont &operator=(const TLabelFont &) = delete;
+
+private:
+  TCanvas *canvas_;
+  TCanvasFont saved_;
+};
+
+// Pixels from x to the canvas's left or right edge, less one for the glyphs'
+// overhang.
+int SpaceLeftOf(TDrawContext &dc, int x) { return dc.canvas ? x - dc.canvas->ClipRect().Left - 1 : 0; }
+int SpaceRightOf(TDrawContext &dc, int x) { return dc.canvas ? dc.canvas->ClipRect().Right - x - 1 : 0; }
+
+// The three limit labels, left and top aligned at the right end of the plot,
+// in one size that fits the space to the canvas's right edge.
+void LimitLabels(TDrawContext &dc, float n, const float (&at)[3], const std::string (&texts)[3]) {
+  if (!dc.view) return;
+  const int x = WorldToPixel(*dc.view, n, at[0]).x;
+  TLabelFont font(dc, {texts[0], texts[1], texts[2]}, SpaceRightOf(dc, x));
+  for (int k = 0; k < 3; ++k) WorldText(dc, n, at[k], texts[k], TA_LEFT | TA_TOP);
 }
 
 // The number with d decimals (a format built as "%%.%df").
@@ -88,7 +139,14 @@ template <class Label>
 void LeftAxis(TDrawContext &dc, const TFrameGeometry &g, int ny, int tick, Label label) {
   const float dy = g.h / static_cast<float>(ny);
   const int ky = LabelStep(ny, g.pixelsY, 16);
+  // The labels in one size that fits the space left of the ticks.
+  std::vector<std::string> texts;
   float y = g.y0;
+  for (int j = 0; j <= ny; ++j, y += dy)
+    if (j % ky == 0) texts.push_back(label(y));
+  const int left = WorldToPixel(*dc.view, g.x0, g.y0).x - 2 * tick;
+  TLabelFont font(dc, texts, SpaceLeftOf(dc, left));
+  y = g.y0;
   for (int j = 0; j <= ny; ++j, y += dy) {
     const mTPoint p = WorldToPixel(*dc.view, g.x0, y);
     dc.MoveTo(p.x, p.y);
@@ -108,6 +166,7 @@ template <class Label>
 void BottomAxis(TDrawContext &dc, const TFrameGeometry &g, int nx, int tick, Label label) {
   const float dx = g.w / static_cast<float>(nx);
   const int kx = LabelStep(nx, g.pixelsX, 20);
+  TLabelFont font(dc, {}, 0);  // the label face at the canvas's size
   for (int i = 0; i <= nx; ++i) {
     const float x = g.x0 + static_cast<float>(i) * dx;
     const mTPoint p = WorldToPixel(*dc.view, x, g.y0);
@@ -183,6 +242,16 @@ void CornerMarker(TDrawContext &dc, float x, float y, int w, int h) {
   dc.EndFigure();
 }
 
+void EdgeArrow(TDrawContext &dc, float x, float y, bool up) {
+  if (!dc.view) return;
+  const mTPoint p = WorldToPixel(*dc.view, x, y);
+  // The tip on the edge, the base inside the frame (pixels grow down).
+  const int base = p.y + (up ? 5 : -5);
+  const mTPoint pts[3] = {mTPoint(p.x, p.y), mTPoint(p.x - 4, base), mTPoint(p.x + 4, base)};
+  dc.Polygon(pts, 3);
+  dc.EndFigure();
+}
+
 int LabelStep(int n, int pixels, int threshold) {
   int k = 1;
   while (k < n && pixels / (n / k) <= threshold) ++k;
@@ -210,7 +279,7 @@ void DrawChartFrame(TDrawContext &dc, int nx, int ny, int tick, int decimalsX, i
 void DrawValueFrame(TDrawContext &dc, int nx, int ny, int tick, const TFeature &feature) {
   if (!dc.view || nx < 1 || ny < 1) return;
   const TFrameGeometry g = FrameOf(dc);
-  LeftAxis(dc, g, ny, tick, [&](float y) { return FormatTestValue(TTest(y, TMyTime()), feature); });
+  LeftAxis(dc, g, ny, tick, [&](float y) { return ValueText(y, feature); });
   BottomAxis(dc, g, nx, tick, [&](float x) { return Format("%.0f", x); });
   FrameRectangle(dc, g);
 }
@@ -224,6 +293,11 @@ void DrawAxisFrame(TDrawContext &dc, int nx, const std::vector<std::string> &lab
   // Right axis: the share of the total, counted from 0.
   const float dy = g.h / static_cast<float>(ny);
   const int ky = LabelStep(ny, g.pixelsY, 16);
+  const int right = WorldToPixel(*dc.view, g.x0 + g.w, g.y0).x + 2 * tick;
+  std::vector<std::string> shares;
+  for (int j = 0; j <= ny; j += ky) shares.push_back(Format("%.0f", static_cast<float>(j) * dy / g.h * 100.0) + "%");
+  {
+  TLabelFont font(dc, shares, SpaceRightOf(dc, right));
   for (int j = 0; j <= ny; ++j) {
     const float y = static_cast<float>(j) * dy;
     const mTPoint p = WorldToPixel(*dc.view, g.x0 + g.w, y);
@@ -235,6 +309,7 @@ void DrawAxisFrame(TDrawContext &dc, int nx, const std::vector<std::string> &lab
       dc.LineTo(p.x + tick, p.y);
     }
     dc.EndFigure();
+  }
   }
 
   // Cause axis: one tick under each bar.
@@ -266,28 +341,38 @@ void DrawAttributeChart(TDrawContext &dc, TG3DMat &view, const TCounterChartData
   const float top = U + span / 4.0f;
   view.SetWorldRect(0.0f, L - span / 4.0f, fn, top);
 
-  WorldText(dc, fn, U, Format("UCL(%.3f)", U), kAlignLeftTop);
-  WorldText(dc, fn, C, Format("CL(%.3f)", C), kAlignLeftTop);
-  WorldText(dc, fn, L, Format("LCL(%.3f)", L), kAlignLeftTop);
+  LimitLabels(dc, fn, {U, C, L}, {Format("UCL(%.3f)", U), Format("CL(%.3f)", C), Format("LCL(%.3f)", L)});
   WorldText(dc, fn / 2.0f, top, SpcKindTitle(data->Kind), kAlignCentreBottom);
   DrawChartFrame(dc, n, 10, 3, 0, 3);
 
+  // Later subgroups' limits and points may lie beyond the window: they are
+  // drawn at the frame's edge, a point there with a red arrow head pointing
+  // the way it lies.
+  const float bottom = L - span / 4.0f;
+  auto inWindow = [&](float y) { return std::clamp(y, bottom, top); };
   float px = 0.0f, py = C;
   for (int i = 1; i <= n; ++i) {
     const float v = ItemOr0(data->Points, i - 1);
     const float u = ItemOr0(data->UCL, i - 1), l = ItemOr0(data->LCL, i - 1);
     const float x = static_cast<float>(i);
     const bool out = v > u || v < l;
+    const float shown = inWindow(v);
     UsePen(dc, clBlue, 0, psDot);
-    WorldLine(dc, x - 1.0f, u, x, u);
+    WorldLine(dc, x - 1.0f, inWindow(u), x, inWindow(u));
     WorldLine(dc, x - 1.0f, C, x, C);
-    WorldLine(dc, x - 1.0f, l, x, l);
+    WorldLine(dc, x - 1.0f, inWindow(l), x, inWindow(l));
     UsePen(dc, out ? clRed : clGreen, 0, psSolid);
-    WorldLine(dc, px, py, x, v);
-    UsePen(dc, out ? clRed : clBlack, out ? 2 : 1, psSolid);
-    CentredMarker(dc, x, v, 4, 4);
+    WorldLine(dc, px, py, x, shown);
+    if (shown != v) {
+      UsePen(dc, clRed, 1, psSolid);
+      dc.SetBrush(mTBrush(clRed, bsSolid));
+      EdgeArrow(dc, x, shown, v > shown);
+    } else {
+      UsePen(dc, out ? clRed : clBlack, out ? 2 : 1, psSolid);
+      CentredMarker(dc, x, v, 4, 4);
+    }
     px = x;
-    py = v;
+    py = shown;
   }
 }
 
@@ -382,10 +467,8 @@ void DrawVariablesPanel(TDrawContext &dc, TG3DMat &view, const TNumberChartData 
 
   TFeature finer = data->Feature;
   finer.Decimals += 1;
-  auto valueText = [&](float v) { return FormatTestValue(TTest(v, TMyTime()), finer); };
-  WorldText(dc, fn, U, "UCL(" + valueText(U) + ")", kAlignLeftTop);
-  WorldText(dc, fn, C, "CL(" + valueText(C) + ")", kAlignLeftTop);
-  WorldText(dc, fn, L, "LCL(" + valueText(L) + ")", kAlignLeftTop);
+  LimitLabels(dc, fn, {U, C, L},
+              {"UCL(" + ValueText(U, finer) + ")", "CL(" + ValueText(C, finer) + ")", "LCL(" + ValueText(L, finer) + ")"});
   WorldText(dc, fn / 2.0f, top, title, kAlignCentreBottom);
   DrawValueFrame(dc, n, 10, 3, data->Feature);
 

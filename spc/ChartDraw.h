@@ -32,6 +32,10 @@ void CentredMarker(TDrawContext &dc, float x, float y, int w, int h);
 // Ellipse in the box from the pixel of (x, y) to that corner plus (w, h).
 void CornerMarker(TDrawContext &dc, float x, float y, int w, int h);
 
+// A point beyond the window: a triangle with its tip at the pixel of (x, y)
+// on the frame's edge, pointing up (up) or down, its base 5 pixels inside.
+void EdgeArrow(TDrawContext &dc, float x, float y, bool up);
+
 // Label step of an axis of n divisions across p pixels: the smallest k from 1
 // for which k reaches n or p / (n / k) exceeds the threshold.
 int LabelStep(int n, int pixels, int threshold);

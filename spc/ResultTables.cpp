@@ -6,6 +6,7 @@
 #include "elements/MyFile.h"
 #include "platform/strtable.h"
 #include "spc/Capability.h"
+#include "spc/ZeroText.h"
 
 TCellTarget::~TCellTarget() = default;
 
@@ -14,13 +15,13 @@ namespace {
 std::string Printf(const char *format, double v) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, format, v);
-  return buffer;
+  return WithoutNegativeZero(buffer);
 }
 
 std::string IntText(int v) { return std::to_string(v); }
 
 std::string ValueText(double v, const TFeature &feature) {
-  return FormatTestValue(TTest(static_cast<float>(v), TMyTime()), feature);
+  return WithoutNegativeZero(FormatTestValue(TTest(static_cast<float>(v), TMyTime()), feature));
 }
 
 float ItemOr0(const TValues &list, int k) {
@@ -57,7 +58,7 @@ void TestAllLayout(const TSpcTests &tests, int page, Put put, bool byColumn, TGr
     put(0, i + 1, t.Feature.Name);
     const int m = t.GetCount();
     if (page == 1)
-      for (int j = 0; j < m; ++j) put(j + 1, i + 1, FormatTestValue(t.ValueAt(t.GetBase() + j), t.Feature));
+      for (int j = 0; j < m; ++j) put(j + 1, i + 1, WithoutNegativeZero(FormatTestValue(t.ValueAt(t.GetBase() + j), t.Feature)));
     if (i == 0) {
       if (byColumn) {
         if (grid.RowCount() <= m) grid.SetRowCount(m + 200);
@@ -178,7 +179,7 @@ void PrintSampleValues(const TSpcTest *test, TCellTarget &target, int row, int c
     target.PutCell(r, col, IntText(g + 1));
     for (int k = 0; k < n && g * n + k < m; ++k)
       target.PutCell(r, col + 1 + k,
-                     FormatTestValue(test->ValueAt(test->GetBase() + g * n + k), test->Feature));
+                     WithoutNegativeZero(FormatTestValue(test->ValueAt(test->GetBase() + g * n + k), test->Feature)));
   }
 }
 

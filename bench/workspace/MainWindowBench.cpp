@@ -22,7 +22,7 @@
 #include "video/ImgTab.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/MapImgDocVCL.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

@@ -1,13 +1,78 @@
 // "Excel.Application": workbooks of worksheets of cells, saved with
 // libxlsxwriter. Cells hold texts and numbers; a pasted picture goes below the
 // last row written.
+#include <cctype>
+#include <charconv>
+#include <cstdio>
 #include <map>
+#include <tuple>
 #include <vector>
 #include <xlsxwriter.h>
 
 #include "platform/qt/OfficeDocs.h"
 
 namespace {
+
+// How a text that Excel reads as a number is shown: its decimals, and whether
+// it was a percentage; none for an exponent form (Excel's General).
+struct TNumberShape {
+  int decimals = 0;
+  bool percent = false;
+  bool general = false;
+  bool operator<(const TNumberShape &o) const {
+    return std::tie(decimals, percent, general) < std::tie(o.decimals, o.percent, o.general);
+  }
+};
+
+// A text that Excel, when it is assigned to a cell, takes as a number: spaces
+// around, an optional sign, digits with at most one decimal point, an
+// optional exponent and an optional percent sign.
+bool ExcelNumberText(const std::string &text, double &value, TNumberShape &shape) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  std::string t = text.substr(b, e - b);
+  shape = TNumberShape();
+  if (!t.empty() && t.back() == '%') {
+    shape.percent = true;
+    t.pop_back();
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+  }
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    if (std::isdigit(c)) {
+      ++digits;
+      if (point) ++decimals;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    const std::size_t first = j;
+    while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) ++j;
+    if (j == first) return false;
+    i = j;
+    shape.general = true;
+  }
+  if (i != t.size()) return false;
+  // Read whatever the desktop's locale (from_chars knows none).
+  const char *first = t.c_str() + (t[0] == '+' ? 1 : 0), *last = t.c_str() + t.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last) return false;
+  if (shape.percent) value /= 100.0;
+  if (value == 0) value = 0;  // Excel keeps no negative zero
+  shape.decimals = decimals;
+  return true;
+}
 
 class TExcelApp;
 class TWorkbook;
@@ -26,6 +91,15 @@ public:
     auto it = cells_.find({row, col});
     return it == cells_.end() ? TOleVariant() : it->second;
   }
+  std::string CellText(int row, int col) const {
+    const TOleVariant v = Cell(row, col);
+    const auto it = shapes_.find({row, col});
+    if (it == shapes_.end() || it->second.general) return v.AsString();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f%s", it->second.decimals, v.AsDouble() * (it->second.percent ? 100.0 : 1.0),
+                  it->second.percent ? "%" : "");
+    return text;
+  }
   bool Write(lxw_workbook *wb, std::string &error) const;
   const std::string &Name() const { return name_; }
 
@@ -33,6 +107,7 @@ private:
   TWorkbook *book_;
   std::string name_;
   std::map<std::pair<int, int>, TOleVariant> cells_;  // (row, column) from 1
+  std::map<std::pair<int, int>, TNumberShape> shapes_;  // of numbers given as texts
   std::vector<TPicture> pictures_;
   int lastRow_ = 0;
 };
@@ -56,6 +131,8 @@ public:
       }
       return sheet_->Cell(row_, col_);
     }
+    // What the cell shows: a number in the shape it was written in.
+    if (row_ > 0 && Is(name, "Text") && kind == TOleVariant::kPropertyGet) return TOleVariant(sheet_->CellText(row_, col_));
     Unknown(name);
   }
 
@@ -188,10 +265,19 @@ TOleVariant TWorksheet::Invoke(TOleVariant::TInvoke kind, const std::string &nam
 
 void TWorksheet::SetCell(int row, int col, const TOleVariant &v) {
   if (v.IsObject()) throw EOleError("Type mismatch");
-  if (v.IsEmpty())
+  shapes_.erase({row, col});
+  double number = 0;
+  TNumberShape shape;
+  if (v.IsEmpty()) {
     cells_.erase({row, col});
-  else
+  } else if (v.Type() == TOleVariant::vtString && ExcelNumberText(v.AsString(), number, shape)) {
+    // As Excel does: a text that reads as a number becomes a number, shown
+    // with the decimals it was written with.
+    cells_[{row, col}] = TOleVariant(number);
+    shapes_[{row, col}] = shape;
+  } else {
     cells_[{row, col}] = v;
+  }
   if (row > lastRow_) lastRow_ = row;
   book_->MarkChanged();
 }
@@ -202,6 +288,21 @@ bool TWorksheet::Write(lxw_workbook *wb, std::string &error) const {
     error = "bad worksheet name " + name_;
     return false;
   }
+  // One format of the workbook per number shape ("0.000", "0.0%").
+  std::map<TNumberShape, lxw_format *> formats;
+  auto formatOf = [&](const std::pair<int, int> &rc) -> lxw_format * {
+    const auto it = shapes_.find(rc);
+    if (it == shapes_.end() || it->second.general) return nullptr;
+    lxw_format *&f = formats[it->second];
+    if (!f) {
+      std::string code = "0";
+      if (it->second.decimals > 0) code += "." + std::string(static_cast<std::size_t>(it->second.decimals), '0');
+      if (it->second.percent) code += "%";
+      f = workbook_add_format(wb);
+      if (f) format_set_num_format(f, code.c_str());
+    }
+    return f;
+  };
   for (const auto &[rc, v] : cells_) {
     const lxw_row_t r = static_cast<lxw_row_t>(rc.first - 1);
     const lxw_col_t c = static_cast<lxw_col_t>(rc.second - 1);
@@ -209,7 +310,7 @@ bool TWorksheet::Write(lxw_workbook *wb, std::string &error) const {
     switch (v.Type()) {
       case TOleVariant::vtString: e = worksheet_write_string(ws, r, c, v.AsString().c_str(), nullptr); break;
       case TOleVariant::vtBool: e = worksheet_write_boolean(ws, r, c, v.AsBool(), nullptr); break;
-      default: e = worksheet_write_number(ws, r, c, v.AsDouble(), nullptr); break;
+      default: e = worksheet_write_number(ws, r, c, v.AsDouble(), formatOf(rc)); break;
     }
     if (e != LXW_NO_ERROR) {
       error = lxw_strerror(e);

@@ -1,12 +1,19 @@
 #include "platform/qt/FormKit.h"
 
+#include <algorithm>
+
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
 #include <QScreen>
 #include <QRadioButton>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -74,34 +81,116 @@ bool TFileDialog::Execute(QWidget *parent) {
   return true;
 }
 
-TStringGrid::TStringGrid(int colCount, int rowCount, QWidget *parent)
-    : QTableWidget(rowCount - 1, colCount - 1, parent) {
-  for (int c = 0; c < columnCount(); ++c) setHorizontalHeaderItem(c, new QTableWidgetItem());
-  for (int r = 0; r < this->rowCount(); ++r) setVerticalHeaderItem(r, new QTableWidgetItem());
+namespace {
+
+// Paints the corner cell's text on the grid's corner button, as a header
+// section of its own.
+class TCornerText : public QObject {
+public:
+  TCornerText(QAbstractButton *button, const QString *text) : QObject(button), text_(text) {
+    button->installEventFilter(this);
+  }
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto *button = static_cast<QAbstractButton *>(watched);
+    QStyleOptionHeader option;
+    option.initFrom(button);
+    option.state |= QStyle::State_Raised;
+    option.rect = button->rect();
+    option.text = *text_;
+    option.textAlignment = Qt::AlignCenter;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    QPainter painter(button);
+    button->style()->drawControl(QStyle::CE_Header, &option, &painter, button);
+    return true;
+  }
+
+private:
+  const QString *text_;
+};
+
+}  // namespace
+
+TStringGrid::TStringGrid(int colCount, int rowCount, QWidget *parent, int fixedCols, int fixedRows)
+    : QTableWidget(parent), fixedCols_(std::clamp(fixedCols, 0, 1)), fixedRows_(std::clamp(fixedRows, 0, 1)) {
+  setColumnCount(std::max(0, colCount - fixedCols_));
+  setRowCount(std::max(0, rowCount - fixedRows_));
+  AddHeaderItems();
+  horizontalHeader()->setVisible(fixedRows_ > 0);
+  verticalHeader()->setVisible(fixedCols_ > 0);
   horizontalHeader()->setDefaultSectionSize(64);
   verticalHeader()->setDefaultSectionSize(24);
+  if (auto *corner = findChild<QAbstractButton *>()) new TCornerText(corner, &corner_);
+}
+
+void TStringGrid::AddHeaderItems() {
+  if (fixedRows_)
+    for (int c = 0; c < columnCount(); ++c)
+      if (!horizontalHeaderItem(c)) setHorizontalHeaderItem(c, new QTableWidgetItem());
+  if (fixedCols_)
+    for (int r = 0; r < rowCount(); ++r)
+      if (!verticalHeaderItem(r)) setVerticalHeaderItem(r, new QTableWidgetItem());
+}
+
+void TStringGrid::SetColCount(int n) {
+  setColumnCount(std::max(0, n - fixedCols_));
+  AddHeaderItems();
+}
+
+void TStringGrid::SetRowCount(int n) {
+  setRowCount(std::max(0, n - fixedRows_));
+  AddHeaderItems();
 }
 
 QString TStringGrid::Cells(int col, int row) const {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return {};
-  if (row == 0 && col == 0) return {};
-  if (row == 0) return horizontalHeaderItem(col - 1)->text();
-  if (col == 0) return verticalHeaderItem(row - 1)->text();
-  const QTableWidgetItem *it = item(row - 1, col - 1);
+  if (row < fixedRows_ && col < fixedCols_) return corner_;
+  if (row < fixedRows_) return horizontalHeaderItem(col - fixedCols_)->text();
+  if (col < fixedCols_) return verticalHeaderItem(row - fixedRows_)->text();
+  const QTableWidgetItem *it = item(row - fixedRows_, col - fixedCols_);
   return it ? it->text() : QString();
 }
 
+std::string TStringGrid::CellText(int col, int row) const { return StdStr(Cells(col, row)); }
+
 void TStringGrid::SetCells(int col, int row, const QString &text) {
   if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount()) return;
-  if (row == 0 && col == 0) return;
-  if (row == 0) {
-    horizontalHeaderItem(col - 1)->setText(text);
-  } else if (col == 0) {
-    verticalHeaderItem(row - 1)->setText(text);
-  } else if (QTableWidgetItem *it = item(row - 1, col - 1)) {
+  if (row < fixedRows_ && col < fixedCols_) {
+    corner_ = text;
+    // The title column is at least as wide as the corner's title.
+    const QFontMetrics fm(verticalHeader()->font());
+    verticalHeader()->setMinimumWidth(text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 12);
+    if (auto *corner = findChild<QAbstractButton *>()) corner->update();
+  } else if (row < fixedRows_) {
+    horizontalHeaderItem(col - fixedCols_)->setText(text);
+  } else if (col < fixedCols_) {
+    verticalHeaderItem(row - fixedRows_)->setText(text);
+  } else if (QTableWidgetItem *it = item(row - fixedRows_, col - fixedCols_)) {
     it->setText(text);
   } else if (!text.isEmpty()) {
-    setItem(row - 1, col - 1, new QTableWidgetItem(text));
+    setItem(row - fixedRows_, col - fixedCols_, new QTableWidgetItem(text));
+  }
+}
+
+void TStringGrid::SetCells(int col, int row, const std::string &text) { SetCells(col, row, QStr(text)); }
+
+void TStringGrid::ClearCells() {
+  for (int r = 0; r < RowCount(); ++r)
+    for (int c = 0; c < ColCount(); ++c)
+      if (!Cells(c, r).isEmpty()) SetCells(c, r, QString());
+}
+
+void TStringGrid::FitColumnsToTexts(const std::vector<int> &least) {
+  const QFontMetrics fm(font());
+  // Room for the cell's margins and its grid line.
+  const int margin = 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 8;
+  for (int c = fixedCols_; c < ColCount(); ++c) {
+    int width = c < static_cast<int>(least.size()) ? least[static_cast<std::size_t>(c)] : columnWidth(c - fixedCols_);
+    for (int r = fixedRows_; r < RowCount(); ++r) {
+      const QString text = Cells(c, r);
+      if (!text.isEmpty()) width = std::max(width, fm.horizontalAdvance(text) + margin);
+    }
+    setColumnWidth(c - fixedCols_, width);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QButtonGroup;
 class QRadioButton;
@@ -59,16 +60,38 @@ public:
   static std::function<bool(TFileDialog &)> ExecuteHook;
 };
 
-// A text grid as the class library has it: ColCount x RowCount cells, the
-// first row and the first column fixed. Cells (col, row) addresses every cell;
-// the fixed ones are the header texts.
+// A text grid as the class library has it: ColCount x RowCount cells, of
+// which the first FixedRows rows and FixedCols columns (none or one each) are
+// fixed title cells that stay in view as the grid's headers. Cells (col, row)
+// addresses every cell, the corner (0, 0) among them; a cell outside the grid
+// reads "" and is not written.
 class TStringGrid : public QTableWidget {
 public:
-  TStringGrid(int colCount, int rowCount, QWidget *parent = nullptr);
-  int ColCount() const { return columnCount() + 1; }
-  int RowCount() const { return rowCount() + 1; }
+  TStringGrid(int colCount, int rowCount, QWidget *parent = nullptr, int fixedCols = 1, int fixedRows = 1);
+  int ColCount() const { return columnCount() + fixedCols_; }
+  int RowCount() const { return rowCount() + fixedRows_; }
+  // The fixed cells stay; new cells are empty.
+  void SetColCount(int n);
+  void SetRowCount(int n);
+  int FixedCols() const { return fixedCols_; }
+  int FixedRows() const { return fixedRows_; }
   QString Cells(int col, int row) const;
+  std::string CellText(int col, int row) const;
   void SetCells(int col, int row, const QString &text);
+  void SetCells(int col, int row, const std::string &text);
+  void SetCells(int col, int row, const char *text) { SetCells(col, row, std::string(text ? text : "")); }
+  // Every cell empty, the fixed ones too; the size stays.
+  void ClearCells();
+  // The current row as the grid counts rows (-1 without one).
+  int Row() const { return currentRow() < 0 ? -1 : currentRow() + fixedRows_; }
+  // Each column at least its width of least (the columns beyond it as they
+  // are) and wide enough for the widest text in it.
+  void FitColumnsToTexts(const std::vector<int> &least);
+
+private:
+  void AddHeaderItems();
+  int fixedCols_, fixedRows_;
+  QString corner_;
 };
 
 // A radio group as the class library has it: a captioned box of items, one

@@ -302,6 +302,8 @@ int TQtCanvas::TextHeight(const std::string &) { return Metrics().height(); }
 
 QFontMetrics TQtCanvas::Metrics() const {
   if (external_ && external_->device()) return QFontMetrics(ToQFont(Font), external_->device());
+  // Measured at the image's resolution, as it is drawn.
+  if (image_) return QFontMetrics(ToQFont(Font), image_);
   return QFontMetrics(ToQFont(Font));
 }
 

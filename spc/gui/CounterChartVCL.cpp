@@ -11,7 +11,7 @@
 #include "spc/CounterChartData.h"
 #include "spc/SpcData.h"
 #include "spc/gui/SpcTables.h"
-#include "workspace/gui/ObjTranfWin.h"
+#include "workspace/document/ObjTranfWin.h"
 
 TSpcChartSource::~TSpcChartSource() = default;
 
@@ -67,7 +67,11 @@ void TCounterChartVCL::SetSampleNo(int n) {
   SampleNo = n;
   // A linked chart recalculates only from a test still in the data set; the
   // one it showed may be gone.
-  if (SpcVcl) test_ = LinkedTest();
+  if (SpcVcl) {
+    TSpcTest *shown = test_;
+    test_ = LinkedTest();
+    if (!test_ && shown && LeftLinkedData(shown)) chartData_ = MakeChartData(SpcKindOfFig(FigKind));
+  }
   if (chartData_ && (test_ || !SpcVcl)) chartData_->Calc(SampleNo, test_);
   ForcePaint();
 }
@@ -106,9 +110,27 @@ TSpcTest *TCounterChartVCL::LinkedTest() const {
   return &obj->Tests.GetItems()[SpcTestIndex];
 }
 
+bool TCounterChartVCL::LeftLinkedData(const TSpcTest *test) const {
+  TSpcChartSource *source = Source();
+  TSpcObj *obj = source ? source->GetSpcObj() : nullptr;
+  if (!obj) return false;
+  for (int k = 0; k < obj->Tests.GetCount(); ++k)
+    if (&obj->Tests.GetItems()[k] == test) return false;
+  return true;
+}
+
 void TCounterChartVCL::RefreshAll() {
   TSpcTest *test = LinkedTest();
-  if (!test) return;
+  if (!test) {
+    // A test taken from the data set that is no longer there (the data were
+    // cleared): nothing of it is kept or drawn.
+    if (test_ && LeftLinkedData(test_)) {
+      test_ = nullptr;
+      chartData_ = MakeChartData(SpcKindOfFig(FigKind));
+      ForcePaint();
+    }
+    return;
+  }
   test_ = test;
   if (chartData_) chartData_->Calc(SampleNo, test_);
   ForcePaint();

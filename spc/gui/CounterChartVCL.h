@@ -82,7 +82,8 @@ public:
   virtual void SetData(TSpcTest *test);
   // Takes test SpcTestIndex of the linked component's data set again,
   // recalculates and redraws; without a link or with an index outside the
-  // tests it does nothing.
+  // tests it does nothing, unless the test it shows has left the data set:
+  // then it shows no chart.
   void RefreshAll();
   // Redraws the picture at the control's size.
   virtual void ForcePaint();
@@ -112,6 +113,9 @@ private:
   TSpcChartSource *Source() const;
   // Test SpcTestIndex of the linked data set; null when there is none.
   TSpcTest *LinkedTest() const;
+  // Whether the linked component has a data set and the test is not one of
+  // its tests (it was cleared or freed).
+  bool LeftLinkedData(const TSpcTest *test) const;
   // The chart rectangle of a picture of w x h for the current kind.
   TRect ChartRect(int w, int h) const;
 

@@ -7,7 +7,7 @@
 #include "platform/strtable.h"
 #include "spc/SpcFile.h"
 #include "spc/gui/SpcTables.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/qt/Automation.h"
 #include "spc/SpcPrg.h"
 #include "spc/gui/CounterChartVCL.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 class TPrgSpcVcl : public QObject, public TSpcChartSource {
   Q_OBJECT

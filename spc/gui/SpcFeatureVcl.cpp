@@ -3,11 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <QHeaderView>
+
 #include "platform/numtext.h"
 #include "platform/strtable.h"
 #include "spc/gui/PrgSpcVcl.h"
 
-TSpcFeatureVcl::TSpcFeatureVcl(QWidget *owner) : TSpcStringGrid(owner) {}
+// No fixed rows or columns: the head is row 0 of the cells.
+TSpcFeatureVcl::TSpcFeatureVcl(QWidget *owner) : TStringGrid(5, 5, owner, 0, 0) {
+  verticalHeader()->setDefaultSectionSize(18);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+}
 
 void TSpcFeatureVcl::SetPrgSpcVcl(TPrgSpcVcl *vcl) {
   SpcVcl = vcl;

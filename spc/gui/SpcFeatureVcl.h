@@ -6,9 +6,9 @@
 #include <QPointer>
 
 #include "spc/gui/PrgSpcVcl.h"
-#include "spc/gui/SpcStringGrid.h"
+#include "platform/qt/FormKit.h"
 
-class TSpcFeatureVcl : public TSpcStringGrid {
+class TSpcFeatureVcl : public TStringGrid {
 public:
   explicit TSpcFeatureVcl(QWidget *owner = nullptr);
 

@@ -1,7 +1,5 @@
 #include "spc/gui/SpcTables.h"
 
-#include <QTableWidgetItem>
-
 #include "platform/qt/FormKit.h"
 #include "platform/strtable.h"
 
@@ -10,24 +8,11 @@
 int TStringGridTarget::RowCount() const { return grid_.RowCount(); }
 int TStringGridTarget::ColCount() const { return grid_.ColCount(); }
 
-// The body holds RowCount - 1 rows under the title row; new rows get their
-// title cell.
-void TStringGridTarget::SetRowCount(int n) {
-  const int old = grid_.rowCount();
-  grid_.setRowCount(n > 1 ? n - 1 : 0);
-  for (int r = old; r < grid_.rowCount(); ++r)
-    if (!grid_.verticalHeaderItem(r)) grid_.setVerticalHeaderItem(r, new QTableWidgetItem());
-}
-
-void TStringGridTarget::SetColCount(int n) {
-  const int old = grid_.columnCount();
-  grid_.setColumnCount(n > 1 ? n - 1 : 0);
-  for (int c = old; c < grid_.columnCount(); ++c)
-    if (!grid_.horizontalHeaderItem(c)) grid_.setHorizontalHeaderItem(c, new QTableWidgetItem());
-}
+void TStringGridTarget::SetRowCount(int n) { grid_.SetRowCount(n); }
+void TStringGridTarget::SetColCount(int n) { grid_.SetColCount(n); }
 
 void TStringGridTarget::SetCell(int row, int col, const std::string &text) {
-  grid_.SetCells(col, row, QStr(text));
+  grid_.SetCells(col, row, text);
 }
 
 void TExcelCellsTarget::PutCell(int row, int col, const std::string &text) {

@@ -11,7 +11,7 @@
 class QObject;
 class TStringGrid;
 
-// A string grid (row 0 and column 0 are its fixed title cells).
+// A string grid, its fixed title cells among its cells.
 class TStringGridTarget : public TGridTarget {
 public:
   explicit TStringGridTarget(TStringGrid &grid) : grid_(grid) {}

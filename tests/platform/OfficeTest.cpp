@@ -99,6 +99,49 @@ TEST_F(OfficeTest, WorkbookCellsNamesAndPictureReadBack) {
             QStringLiteral("日　　期"));
 }
 
+TEST_F(OfficeTest, TextThatReadsAsANumberBecomesANumberCell) {
+  TOleVariant app = CreateOleObject("Excel.Application");
+  app.OlePropertySet("Visible", true);
+  TOleVariant books = app.OlePropertyGet("Workbooks");
+  books.OleProcedure("Add", -4167);
+  TOleVariant cells = books.OlePropertyGet("Item", 1).OlePropertyGet("Worksheets").OlePropertyGet("Item", 1)
+                          .OlePropertyGet("Cells");
+  // text written, number (or none) read back, the text the cell shows, its format.
+  struct Case { const char *text; bool number; double value; const char *shows; const char *format; };
+  const Case cases[] = {
+      {"125.012", true, 125.012, "125.012", "0.000"}, {"-12.5", true, -12.5, "-12.5", "0.0"},
+      {"13", true, 13, "13", "0"}, {" +4.50 ", true, 4.5, "4.50", "0.00"}, {".5", true, 0.5, "0.5", "0.0"},
+      {"30.00%", true, 0.3, "30.00%", "0.00%"}, {"1.5E-3", true, 0.0015, "0.0015", ""},
+      {"-0.000", true, 0, "0.000", "0.000"},
+      {"1.2.3", false, 0, "1.2.3", ""}, {"12a", false, 0, "12a", ""}, {"-", false, 0, "-", ""},
+      {"e5", false, 0, "e5", ""}, {"1e", false, 0, "1e", ""}, {"1 2", false, 0, "1 2", ""},
+      {"0x10", false, 0, "0x10", ""}, {"inf", false, 0, "inf", ""}, {"%", false, 0, "%", ""},
+      {"UCL(125.012)", false, 0, "UCL(125.012)", ""}, {"1點X", false, 0, "1點X", ""}};
+  int row = 1;
+  for (const Case &c : cases) {
+    cells.OlePropertySet("_Default", row, 1, std::string(c.text));
+    const TOleVariant cell = cells.OlePropertyGet("Item", row, 1);
+    EXPECT_EQ(cell.OlePropertyGet("Value").Type() == TOleVariant::vtString, !c.number) << c.text;
+    EXPECT_EQ(cell.OlePropertyGet("Text").AsString(), c.shows) << c.text;
+    ++row;
+  }
+  const auto paths = OfficeFlush();
+  ASSERT_EQ(paths.size(), 1u);
+  const QJsonObject s = ReadBack(paths[0])["sheets"].toArray()[0].toObject();
+  const QJsonObject got = s["cells"].toObject(), formats = s["formats"].toObject();
+  row = 1;
+  for (const Case &c : cases) {
+    const QString at = QStringLiteral("%1,1").arg(row++);
+    if (c.number) {
+      ASSERT_TRUE(got[at].isDouble()) << c.text;
+      EXPECT_NEAR(got[at].toDouble(), c.value, 1e-12) << c.text;
+    } else {
+      EXPECT_EQ(got[at].toString(), QString::fromUtf8(c.text));
+    }
+    EXPECT_EQ(formats[at].toString(), QString::fromLatin1(c.format)) << c.text;
+  }
+}
+
 TEST_F(OfficeTest, WordParagraphsTabsSizesAlignmentAndPicture) {
   TOleVariant app = CreateOleObject("Word.Application");
   app.OlePropertySet("Visible", true);

@@ -10,11 +10,15 @@ if path.endswith(".xlsx"):
     out = {"sheets": []}
     for ws in wb.worksheets:
         cells = {}
+        formats = {}
         for row in ws.iter_rows():
             for c in row:
                 if c.value is not None:
                     cells["%d,%d" % (c.row, c.column)] = c.value
-        out["sheets"].append({"name": ws.title, "cells": cells, "images": len(ws._images)})
+                    if c.number_format != "General":
+                        formats["%d,%d" % (c.row, c.column)] = c.number_format
+        out["sheets"].append({"name": ws.title, "cells": cells, "formats": formats,
+                              "images": len(ws._images)})
 else:
     import docx
     d = docx.Document(path)

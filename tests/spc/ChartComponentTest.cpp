@@ -3,6 +3,8 @@
 // and the Excel output read back by openpyxl.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
@@ -16,6 +18,7 @@
 
 #include "elements/MyFile.h"
 #include "platform/qt/Automation.h"
+#include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtText.h"
 #include "platform/strtable.h"
 #include "spc/Advice.h"
@@ -138,11 +141,15 @@ TEST_F(ChartComponent, ShowsATestOnlyWithALinkAndAnIndexInTheList) {
   EXPECT_EQ(data->SampleNo, 4);
   EXPECT_EQ(data->StatList.GetCount(), 6);
   chart.SetSampleNo(5);
-  // The shown test removed from the data set: a new size recalculates nothing.
+  // The shown test removed from the data set: nothing of it is kept, the
+  // chart has no values and no pointer to it.
   spc.obj.Tests.Clear();
   chart.SetSampleNo(4);
-  EXPECT_EQ(data->StatList.GetCount(), 5);
   EXPECT_EQ(chart.Test(), nullptr);
+  data = dynamic_cast<TNumberChartData *>(chart.ChartData());
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->StatList.GetCount(), 0);
+  EXPECT_EQ(data->Test, nullptr);
   spc.obj.Tests = TFakeSpc().obj.Tests;
   chart.SetSampleNo(5);
   EXPECT_EQ(chart.Test(), &spc.obj.Tests.GetItems()[0]);
@@ -269,8 +276,20 @@ TEST_F(ChartComponent, ExcelOutWritesTheTablesWhereTheLayoutPutsThem) {
   chart.ExcelOut(sheet, 0);
 
   const QJsonObject s = WrittenSheet();
-  const QJsonObject c = s["cells"].toObject();
-  auto cell = [&](int r, int col) { return c[QString("%1,%2").arg(r).arg(col)].toString(); };
+  const QJsonObject c = s["cells"].toObject(), formats = s["formats"].toObject();
+  // A cell as the sheet shows it: a number cell in its number format.
+  auto cell = [&](int r, int col) {
+    const QString at = QString("%1,%2").arg(r).arg(col);
+    if (!c[at].isDouble()) return c[at].toString();
+    const QString f = formats[at].toString();
+    const bool percent = f.endsWith('%');
+    const int point = f.indexOf('.');
+    const int decimals = point < 0 ? 0 : int(f.size()) - point - 1 - (percent ? 1 : 0);
+    return QString::number(c[at].toDouble() * (percent ? 100 : 1), 'f', decimals) + (percent ? "%" : "");
+  };
+  // What reads as a number is a number cell; the rest stays text.
+  for (const char *at : {"8,2", "8,8", "9,2", "22,2", "26,1"}) EXPECT_TRUE(c[at].isDouble()) << at;
+  for (const char *at : {"7,2", "12,1", "21,8"}) EXPECT_TRUE(c[at].isString()) << at;
   EXPECT_EQ(s["images"].toInt(), 0);  // width 0: no picture
   // Report header rows 1 to 5, so r = 6.
   EXPECT_EQ(cell(1, 1), QStr(spc.file.GetCaption(0)));
@@ -352,5 +371,102 @@ TEST_F(ChartComponent, ExcelOutWithoutATestWritesTheHeaderOnly) {
     c.ExcelOut(sheet, 0);
     const QJsonObject s = WrittenSheet();
     EXPECT_EQ(s["cells"].toObject().size(), k.cells + 1) << k.what;
+  }
+}
+
+namespace {
+
+// A picture canvas that keeps every text it writes with the font, alignment
+// and reference point it was written with.
+class TTextKeepingCanvas : public TQtCanvas {
+public:
+  struct Text {
+    std::string text;
+    int x, y, align;
+    TCanvasFont font;
+  };
+  using TQtCanvas::TQtCanvas;
+  int TabbedTextOut(int x, int y, const char *text, int count, int tabCount, const int *tabStops,
+                    int tabOrigin) override {
+    texts.push_back({std::string(text, static_cast<std::size_t>(count)), x, y, TextAlign, Font});
+    return TQtCanvas::TabbedTextOut(x, y, text, count, tabCount, tabStops, tabOrigin);
+  }
+  std::vector<Text> texts;
+};
+
+// The pixels a text covers when it is written alone as the chart wrote it,
+// on a picture of its own around the reference point (so nothing of it is
+// cut off), moved back to the chart's pixels.
+QRect DrawnExtent(const TTextKeepingCanvas::Text &t) {
+  constexpr int kAroundX = 400, kAroundY = 40;
+  QImage alone(2 * kAroundX, 2 * kAroundY, QImage::Format_RGB32);
+  alone.fill(Qt::white);
+  {
+    TQtCanvas c(alone);
+    c.Font = t.font;
+    c.TextAlign = t.align;
+    c.TabbedTextOut(kAroundX, kAroundY, t.text.c_str(), static_cast<int>(t.text.size()), 0, nullptr, 0);
+  }
+  int left = alone.width(), right = -1, top = alone.height(), bottom = -1;
+  for (int y = 0; y < alone.height(); ++y) {
+    const QRgb *row = reinterpret_cast<const QRgb *>(alone.constScanLine(y));
+    for (int x = 0; x < alone.width(); ++x)
+      if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  }
+  if (right < 0) return QRect();
+  return QRect(QPoint(left, top), QPoint(right, bottom)).translated(t.x - kAroundX, t.y - kAroundY);
+}
+
+// A test of 25 values around base (feature decimals 3) and 8 count rows of
+// count pieces out of size.
+TSpcTest LabelTest(const char *name, float base, float count, float size) {
+  TSpcTest t(name, TFeature(name, base, base + 1.0f, base - 1.0f, 3));
+  for (int k = 0; k < 25; ++k) t.Add(TTest(base + 0.05f * static_cast<float>((k * 7) % 5 - 2), TMyTime()));
+  for (int k = 0; k < 8; ++k) t.AddCount(TCount(count + static_cast<float>(k % 3), size, TMyTime(), "cause"));
+  return t;
+}
+
+}  // namespace
+
+TEST_F(ChartComponent, NoLabelLosesACharacter) {
+  // Values of 125 and -12.5 with counts of 13, and the widest the margins
+  // must hold: five whole digits, negative and positive.
+  spc.obj.Tests.Clear();
+  spc.obj.Tests.Add(LabelTest("v125", 125.0f, 13, 50));
+  spc.obj.Tests.Add(LabelTest("v-12.5", -12.5f, 13, 50));
+  spc.obj.Tests.Add(LabelTest("v-99999", -99999.0f, 99990, 200000));
+  spc.obj.Tests.Add(LabelTest("v99999", 99999.0f, 99990, 200000));
+  chart.SetPrgSpcVcl(&spc);
+  const ECounterFig kinds[] = {PChart, PnChart, UChart, CChart, PoLaChart,
+                               XRChart, XmRChart, XRmChart, XSChart, XS1Chart};
+  for (int index = 0; index < spc.obj.Tests.GetCount(); ++index) {
+    chart.SetTestIndex(index);
+    for (ECounterFig kind : kinds) {
+      chart.SetFig(kind);
+      const std::string name = spc.obj.Tests.At(index)->Name + " kind " + std::to_string(kind);
+      QImage picture(611, 320, QImage::Format_RGB32);
+      picture.fill(Qt::white);
+      TTextKeepingCanvas canvas(picture);
+      canvas.Font.Size = 8;  // a new bitmap's font, as the control's
+      const TRect rect{40, 20, 611 - (kind == PoLaChart ? 40 : 70), 320 - 30};
+      chart.Print(&canvas, rect);
+      canvas.Flush();
+      picture.save(QStr(ArtefactPath("spc_labels_" + spc.obj.Tests.At(index)->Name + "_" + std::to_string(kind) + ".png")));
+      ASSERT_FALSE(canvas.texts.empty()) << name;
+      int limitLabels = 0;
+      for (const auto &t : canvas.texts) {
+        const QRect ink = DrawnExtent(t);
+        if (ink.isNull()) continue;
+        // Whole inside the picture, and on its own side of the reference point.
+        EXPECT_TRUE(QRect(0, 0, 611, 320).contains(ink)) << name << ": " << t.text;
+        if ((t.align & TA_CENTER) == TA_RIGHT) EXPECT_LE(ink.right(), t.x) << name << ": " << t.text;
+        if ((t.align & TA_CENTER) == TA_LEFT) EXPECT_GE(ink.left(), t.x - 1) << name << ": " << t.text;
+        if (t.text.rfind("UCL(", 0) == 0 || t.text.rfind("LCL(", 0) == 0) ++limitLabels;
+      }
+      if (kind != PoLaChart) EXPECT_GE(limitLabels, 2) << name;
+    }
   }
 }

@@ -353,3 +353,73 @@ TEST_F(ChartDraw, VariablesPanelEqualLimitsWidenAndEmptyListDrawsNothing) {
   DrawVariablesPanel(none.dc, none.view, nullptr, true);
   EXPECT_TRUE(none.canvas.calls.empty());
 }
+
+TEST_F(ChartDraw, AttributePointsBeyondTheWindowStayOnTheFrame) {
+  // c chart with limits 5, 3, 1 for every subgroup (window 0 to 6): one
+  // count far above, one far below, and a later limit beyond the top.
+  TSpcTest t = CountTest({{2, 50}, {3, 50}, {100, 50}, {2, 50}, {4, 50}});
+  TCChartData d(&t);
+  d.Calc(5, &t);
+  for (int i = 0; i < d.UCL.GetCount(); ++i) {
+    *d.UCL.At(i) = 5.0f;
+    *d.LCL.At(i) = 1.0f;
+  }
+  *d.CL.At(0) = 3.0f;
+  *d.Points.At(3) = -50.0f;
+  *d.UCL.At(4) = 40.0f;
+  TChartCanvas c;
+  DrawAttributeChart(c.dc, c.view, &d);
+  ASSERT_NEAR(c.view.GetY0(), 0.0f, 1e-6f);
+  ASSERT_NEAR(c.view.GetH(), 6.0f, 1e-6f);
+  const mTPoint topOf3 = c.Px(3.0f, 6.0f), bottomOf4 = c.Px(4.0f, 0.0f);
+  const int top = topOf3.y, bottom = bottomOf4.y;
+
+  // Nothing but the title above the frame, nothing below it but the x axis.
+  for (const char *op : {"LineTo", "Ellipse", "Polygon"})
+    for (const auto &call : c.canvas.Of(op))
+      for (std::size_t k = 1; k < call.args.size(); k += 2) {
+        EXPECT_GE(call.args[k], top) << op;
+        if (call.pen.Color != clBlack) EXPECT_LE(call.args[k], bottom) << op;
+      }
+  // The two points outside: red arrow heads with their tips on the edges,
+  // reached by red lines; the others keep their round markers.
+  const auto arrows = c.canvas.Of("Polygon");
+  ASSERT_EQ(arrows.size(), 2u);
+  EXPECT_EQ(arrows[0].pen.Color, clRed);
+  EXPECT_EQ(arrows[0].brush.Color, clRed);
+  EXPECT_EQ(arrows[0].args[0], topOf3.x);
+  EXPECT_EQ(arrows[0].args[1], topOf3.y);
+  EXPECT_GT(arrows[0].args[3], topOf3.y);  // the base lies inside
+  EXPECT_EQ(arrows[1].args[0], bottomOf4.x);
+  EXPECT_EQ(arrows[1].args[1], bottomOf4.y);
+  EXPECT_LT(arrows[1].args[3], bottomOf4.y);
+  EXPECT_EQ(c.LinesBetween(c.Px(2.0f, 3.0f), topOf3, clRed), 1);
+  EXPECT_EQ(c.LinesBetween(topOf3, bottomOf4, clRed), 1);
+  EXPECT_EQ(c.canvas.Count("Ellipse"), 3);
+  // The limit beyond the top runs along it.
+  EXPECT_EQ(c.LinesBetween(c.Px(4.0f, 6.0f), c.Px(5.0f, 6.0f), clBlue), 1);
+}
+
+TEST_F(ChartDraw, EqualValuesWriteNoNegativeZero) {
+  // All values equal: the spread panel's limits are all 0 and are widened
+  // round it; nothing reads "-0.000".
+  TSpcTest t("t", TFeature("f", 10.0f, 11.0f, 9.0f, 3));
+  for (int k = 0; k < 25; ++k) t.Add(TTest(10.0f, TMyTime()));
+  TXRChartData d(&t);
+  d.Calc(5, &t);
+  TChartCanvas c(65, 160, 541, 290);
+  DrawVariablesPanel(c.dc, c.view, &d, false);
+  const std::vector<std::string> texts = c.Texts();
+  for (const std::string &s : texts) EXPECT_EQ(s.find("-0.0"), std::string::npos) << s;
+  EXPECT_TRUE(c.HasText("LCL(0.0000)"));
+  EXPECT_TRUE(c.HasText("UCL(0.0000)"));
+  EXPECT_TRUE(c.HasText("0.000"));
+  // The attribute chart's labels as well.
+  TSpcTest counts = CountTest({{0, 50}, {0, 50}});
+  TCChartData a(&counts);
+  a.Calc(5, &counts);
+  TChartCanvas ca;
+  DrawAttributeChart(ca.dc, ca.view, &a);
+  for (const std::string &s : ca.Texts()) EXPECT_EQ(s.find("-0.0"), std::string::npos) << s;
+  EXPECT_TRUE(ca.HasText("LCL(0.000)"));
+}

@@ -271,3 +271,21 @@ TEST_F(ResultTables, ReportHeaderFiveRowsOfNineFields) {
   EXPECT_EQ(PrintReportHeader(none, nullptr, 1, 1), 6);
   EXPECT_TRUE(none.cells.empty());
 }
+
+TEST_F(ResultTables, EqualValuesAndTinyNumbersWriteNoNegativeZero) {
+  // Values a hair below the nominal, equal within the decimals shown: Ca and
+  // the limits are zero or round to it.
+  TFeature f = Bore();
+  TSpcTest t = MakeTest(std::vector<float>(10, 9.99999f), f);
+  TXRChartData d(&t);
+  d.Calc(5, &t);
+  TFakeGrid g(8, 8);
+  PrintChartSheet(g, &t, &d, 0, 0);
+  for (const auto &[k, v] : g.cells) EXPECT_EQ(v.rfind("-0.000", 0), std::string::npos) << k.first << "," << k.second;
+  EXPECT_EQ(g.At(5, 5), "0.000");  // LCL(R)
+  TFakeSheet s;
+  PutNumber(s, 1, 1, -0.0001);
+  PutNumber(s, 1, 2, -0.001);
+  EXPECT_EQ((s.cells[{1, 1}]), "0.000");
+  EXPECT_EQ((s.cells[{1, 2}]), "-0.001");
+}

@@ -27,7 +27,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/machine/CounterSim.h"
 #include "workspace/gui/DataToolDlg.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 inline QApplication &MainWindowApp() {
   static int argc = 1;

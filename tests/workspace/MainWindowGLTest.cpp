@@ -20,7 +20,7 @@
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/OpenGLObj.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

@@ -52,7 +52,7 @@
 #include "workspace/gui/OpenGLObj.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "video/gui/Image.h"
 #include "workspace/gui/DlgCorrectH.h"
 #include "workspace/gui/PrgVcl.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "platform/qt/QtText.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
-#include "workspace/gui/ObjTranfWin.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/ObjTranfWin.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

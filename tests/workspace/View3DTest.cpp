@@ -21,7 +21,7 @@
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
 #include "workspace/gui/OpenGLObj.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

@@ -58,7 +58,7 @@
 #include "workspace/gui/ImageViews.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 #include "workspace/gui/SpcPage.h"
 
 QPointer<TDataToolDlg> DataToolDlg;

@@ -21,7 +21,7 @@
 #include "workspace/gui/OpenGLObj.h"
 #include "workspace/gui/PasswdDlg.h"
 #include "workspace/gui/PrintReport.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 #include "elements/MeaFile.h"
 
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "workspace/gui/DocDialogKit.h"
+#include "workspace/document/DocDialogKit.h"
 
 QPointer<TGridUnitDlg> GridUnitDlg;
 

@@ -19,7 +19,7 @@
 #include "video/gui/ImageQt.h"
 #include "workspace/gui/EdtResDlg.h"
 #include "workspace/gui/ImgTabVcl.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 constexpr int kPictureNotSaved = 9851;

@@ -17,7 +17,7 @@
 #include "workspace/gui/ObjTree.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 TMapImgDocVCL::TMapImgDocVCL(QObject *owner) : QObject(owner) {
   setObjectName(QStringLiteral("Doc"));

@@ -18,7 +18,7 @@
 #include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/ObjTree.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 constexpr int kTableUnreadable = 9852;

@@ -9,7 +9,7 @@
 #include "platform/strtable.h"
 #include "spc/gui/PrgSpcVcl.h"
 #include "workspace/gui/ObjTreeSpcWin.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 constexpr int kConfirmCaption = 9790;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "spc/gui/PrgSpcVcl.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 class TSolid;
 

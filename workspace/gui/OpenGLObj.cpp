@@ -8,7 +8,7 @@
 #include "elements/SolidObj.h"
 #include "elements/gui/GLSinkGL.h"
 #include "foundation/gui/GLFont.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

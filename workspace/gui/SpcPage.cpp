@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QStyle>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,13 +17,17 @@
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/ObjTree.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 
 constexpr int kDataCaption = 9782;
 constexpr int kAskClearData = 9783;
 constexpr int kAskNew = 9784;
+
+// The analysis grid's column widths of the form; a column grows past its
+// width when a text in it needs more (the English heads).
+const std::vector<int> kAnalysisWidths = {78, 64, 82, 64, 64, 64, 56, 57};
 
 // The class library's info colour (clInfoBk).
 void InfoBackground(QWidget *w) {
@@ -30,9 +36,13 @@ void InfoBackground(QWidget *w) {
   w->setPalette(p);
 }
 
-TSpcStringGrid *Grid(QWidget *parent, const char *name, int cols, int rows, std::initializer_list<int> widths) {
-  auto *g = new TSpcStringGrid(parent, cols, rows);
+// A grid of plain cells (no fixed rows or columns) that the operator reads.
+TStringGrid *Grid(QWidget *parent, const char *name, int cols, int rows, std::initializer_list<int> widths) {
+  auto *g = new TStringGrid(cols, rows, parent, 0, 0);
   g->setObjectName(QLatin1String(name));
+  g->verticalHeader()->setDefaultSectionSize(18);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
   InfoBackground(g);
   int c = 0;
   for (int w : widths) g->setColumnWidth(c++, w);
@@ -123,9 +133,10 @@ TSpcPage::TSpcPage(TPrgSpcVcl *spc, QWidget *parent) : QWidget(parent), PrgSpcVc
   auto *analysis = new QWidget;
   auto *alay = new QVBoxLayout(analysis);
   alay->setContentsMargins(0, 0, 0, 0);
-  SpcAnalysis = Grid(analysis, "SpcAnalysis", 8, 8, {78, 64, 82, 64, 64, 64, 56, 57});
+  SpcAnalysis = Grid(analysis, "SpcAnalysis", 8, 8, {});
+  SpcAnalysis->FitColumnsToTexts(kAnalysisWidths);
   SpcResult = Grid(analysis, "SpcResult", 3, 3, {80, 37, 418});
-  for (TSpcStringGrid *g : {SpcAnalysis, SpcResult}) g->setFrameShape(QFrame::NoFrame);
+  for (TStringGrid *g : {SpcAnalysis, SpcResult}) g->setFrameShape(QFrame::NoFrame);
   alay->addWidget(SpcAnalysis, 3);
   alay->addWidget(SpcResult, 1);
   tabSpcAnalysis = Page(PageControl3, "tabSpcAnalysis", QStringLiteral("圖表分析"), analysis);
@@ -159,24 +170,24 @@ TSpcPage::TSpcPage(TPrgSpcVcl *spc, QWidget *parent) : QWidget(parent), PrgSpcVc
     TOleVariant s = sheet;
     SpcChart->ExcelOut(s, width);
   };
-  Tables.ChartSheet = [](TSpcStringGrid &g, const TSpcTest *test, TNumberChartData *data) {
-    TSpcGridTarget t(g);
+  Tables.ChartSheet = [](TStringGrid &g, const TSpcTest *test, TNumberChartData *data) {
+    TStringGridTarget t(g);
     PrintChartSheet(t, test, data, 0, 0);
   };
-  Tables.Expert = [](TSpcStringGrid &g, TNumberChartData *data) {
-    TSpcGridTarget t(g);
+  Tables.Expert = [](TStringGrid &g, TNumberChartData *data) {
+    TStringGridTarget t(g);
     PrintExpert(data, t, 0, 0);
   };
-  Tables.Samples = [](TSpcStringGrid &g, const TSpcTest *test, TNumberChartData *data, int page) {
-    TSpcGridTarget t(g);
+  Tables.Samples = [](TStringGrid &g, const TSpcTest *test, TNumberChartData *data, int page) {
+    TStringGridTarget t(g);
     PrintSamples(t, test, data, page, 0, 0);
   };
-  Tables.TestAll = [](TSpcStringGrid &g, const TSpcTests *tests, int page) {
-    TSpcGridTarget t(g);
+  Tables.TestAll = [](TStringGrid &g, const TSpcTests *tests, int page) {
+    TStringGridTarget t(g);
     PrintTestAll(tests, t, page);
   };
-  Tables.TestAllHor = [](TSpcStringGrid &g, const TSpcTests *tests, int page) {
-    TSpcGridTarget t(g);
+  Tables.TestAllHor = [](TStringGrid &g, const TSpcTests *tests, int page) {
+    TStringGridTarget t(g);
     PrintTestAllHor(tests, t, page);
   };
 
@@ -230,6 +241,7 @@ bool TSpcPage::RefreshSpcChart() {
   const TSpcTest *test = obj.Tests.At(i);
   TNumberChartData *data = Chart.NumberChartData ? Chart.NumberChartData() : nullptr;
   if (Tables.ChartSheet) Tables.ChartSheet(*SpcAnalysis, test, data);
+  SpcAnalysis->FitColumnsToTexts(kAnalysisWidths);
   if (Tables.Expert) Tables.Expert(*SpcResult, data);
   if (Tables.Samples) Tables.Samples(*SpcData, test, data, 1);
   if (Tables.TestAll) Tables.TestAll(*SpcDataAll, &obj.Tests, 1);
@@ -250,7 +262,7 @@ bool TSpcPage::Confirm(int text) {
 }
 
 void TSpcPage::EmptyGrids() {
-  for (TSpcStringGrid *g : {SpcDataAllHor, SpcDataAll, SpcData, SpcAnalysis, SpcResult}) g->ClearCells();
+  for (TStringGrid *g : {SpcDataAllHor, SpcDataAll, SpcData, SpcAnalysis, SpcResult}) g->ClearCells();
 }
 
 void TSpcPage::spdNewSprClick() {
@@ -353,6 +365,13 @@ TSpcPage *InstallSpcPage(TDataToolDlg &w) {
   auto *tree = new TObjTree(w.tabResult);
   w.ObjTree1 = tree;
   tree->SpcImageIndex = 24;
+  // The tree's image list: a blank glyph at 0 keeps the value texts in line,
+  // the SPC mark at SpcImageIndex.
+  QPixmap blank(16, 16);
+  blank.fill(Qt::transparent);
+  tree->Images.assign(static_cast<std::size_t>(tree->SpcImageIndex) + 1, QIcon());
+  tree->Images[0] = QIcon(blank);
+  tree->Images[static_cast<std::size_t>(tree->SpcImageIndex)] = QIcon(QStringLiteral(":/icons/spcMark.svg"));
   if (auto *lay = qobject_cast<QBoxLayout *>(w.tabResult->layout())) lay->insertWidget(lay->indexOf(w.ObjList), tree, 1);
   w.ObjList->hide();
   tree->SetObjVcl(w.SolidObjVcl1);

@@ -19,7 +19,8 @@
 #include "spc/SpcData.h"
 #include "spc/gui/CounterChartVCL.h"
 #include "spc/gui/SpcFeatureVcl.h"
-#include "spc/gui/SpcStringGrid.h"
+#include "platform/qt/FormKit.h"
+#include "spc/gui/SpcTables.h"
 
 class TDataToolDlg;
 class TNumberChartData;
@@ -42,11 +43,11 @@ struct TSpcChartCalls {
 // The result tables' grid writers, each at row and column 0 of its grid;
 // the result tables' blocks unless replaced.
 struct TSpcTableCalls {
-  std::function<void(TSpcStringGrid &, const TSpcTest *, TNumberChartData *)> ChartSheet;
-  std::function<void(TSpcStringGrid &, TNumberChartData *)> Expert;
-  std::function<void(TSpcStringGrid &, const TSpcTest *, TNumberChartData *, int page)> Samples;
-  std::function<void(TSpcStringGrid &, const TSpcTests *, int page)> TestAll;
-  std::function<void(TSpcStringGrid &, const TSpcTests *, int page)> TestAllHor;
+  std::function<void(TStringGrid &, const TSpcTest *, TNumberChartData *)> ChartSheet;
+  std::function<void(TStringGrid &, TNumberChartData *)> Expert;
+  std::function<void(TStringGrid &, const TSpcTest *, TNumberChartData *, int page)> Samples;
+  std::function<void(TStringGrid &, const TSpcTests *, int page)> TestAll;
+  std::function<void(TStringGrid &, const TSpcTests *, int page)> TestAllHor;
 };
 
 class TSpcPage : public QWidget {
@@ -99,7 +100,7 @@ public:
   QTabWidget *PageControl3;
   QWidget *tabSpcChart, *tabSpcAnalysis, *tabSpcData, *TabSheet1, *tabSpcDataHor;
   TCounterChartVCL *SpcChart;
-  TSpcStringGrid *SpcAnalysis, *SpcResult, *SpcData, *SpcDataAll, *SpcDataAllHor;
+  TStringGrid *SpcAnalysis, *SpcResult, *SpcData, *SpcDataAll, *SpcDataAllHor;
   TFileDialog *SprOpenDlg, *SprSaveDlg, *SpcSaveDlg;
 
 private:

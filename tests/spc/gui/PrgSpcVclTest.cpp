@@ -33,7 +33,7 @@ protected:
     }
   }
   std::string Cell(const TOleVariant &cells, int r, int c) {
-    return cells.OlePropertyGet("Item", r, c).OlePropertyGet("Value").AsString();
+    return cells.OlePropertyGet("Item", r, c).OlePropertyGet("Text").AsString();
   }
   // Each (row, column, text) as it stands on the sheet.
   void ExpectCells(const TOleVariant &cells, std::initializer_list<std::tuple<int, int, const char *>> want) {
@@ -262,9 +262,22 @@ TEST_F(PrgSpcVclTest, ExcelOutWritesHeaderSummaryAndValueTable) {
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
   const QJsonObject read = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
   const QJsonObject sheet = read["sheets"].toArray()[0].toObject()["cells"].toObject();
+  const QJsonObject formats = read["sheets"].toArray()[0].toObject()["formats"].toObject();
+  // Texts stay texts; what Excel reads as a number is a number cell, shown
+  // with the decimals it was written with.
   EXPECT_EQ(sheet["8,2"].toString(), QStringLiteral("特性"));
-  EXPECT_EQ(sheet["9,12"].toString(), QStringLiteral("30.00%"));
-  EXPECT_EQ(sheet["21,2"].toString(), QStringLiteral("10.000"));
+  EXPECT_EQ(sheet["9,2"].toString(), QStringLiteral("1點X "));
+  struct Number { const char *cell; double value; const char *format; };
+  for (const Number &n : {Number{"9,1", 1, "0"}, Number{"9,3", 5, "0.0000"}, Number{"9,10", 2.9833, "0.0000"},
+                          Number{"9,12", 0.3, "0.00%"}, Number{"21,2", 10, "0.000"}, Number{"21,1", 10, "0"}}) {
+    ASSERT_TRUE(sheet[n.cell].isDouble()) << n.cell;
+    EXPECT_NEAR(sheet[n.cell].toDouble(), n.value, 1e-9) << n.cell;
+    EXPECT_EQ(formats[n.cell].toString(), QString::fromLatin1(n.format)) << n.cell;
+  }
+  // A sum over the value column counts the values.
+  double sum = 0;
+  for (int r = 12; r <= 21; ++r) sum += sheet[QString("%1,2").arg(r)].toDouble();
+  EXPECT_NEAR(sum, 53.0, 1e-9);
 }
 
 TEST_F(PrgSpcVclTest, ExcelOutHorizontalTurnsTheValueTable) {

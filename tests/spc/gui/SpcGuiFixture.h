@@ -17,7 +17,7 @@
 #include "tests/machine/dialogs/DialogFixture.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 class SpcGuiTest : public ::testing::Test {
 protected:

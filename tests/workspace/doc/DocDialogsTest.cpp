@@ -11,10 +11,10 @@
 
 #include "elements/CurveMethods.h"
 #include "tests/workspace/doc/DocFixture.h"
-#include "workspace/gui/BSplineSetupWin.h"
-#include "workspace/gui/DocDialogKit.h"
-#include "workspace/gui/FormDataWin.h"
-#include "workspace/gui/ObjTranfWin.h"
+#include "workspace/document/BSplineSetupWin.h"
+#include "workspace/document/DocDialogKit.h"
+#include "workspace/document/FormDataWin.h"
+#include "workspace/document/ObjTranfWin.h"
 
 namespace {
 class DocDialogsTest : public SolidObjVclTest {

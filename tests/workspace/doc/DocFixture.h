@@ -11,7 +11,7 @@
 #include "tests/elements/DocumentFixture.h"
 #include "tests/machine/dialogs/DialogFixture.h"
 #include "tests/support/TempDir.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 class SolidObjVclTest : public DocumentTest {
 protected:

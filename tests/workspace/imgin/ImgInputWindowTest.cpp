@@ -19,7 +19,7 @@
 #include "workspace/gui/DlgGridUnit.h"
 #include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // tool bar's confirmations and files, the chart-kind buttons and the Excel
 // command, with the chart component and the table writers recorded.
 #include <QDialog>
+#include <QFontMetrics>
 #include <QTest>
 
 #include "platform/host.h"
@@ -22,12 +23,12 @@ protected:
     page->Chart.SetTestIndex = [this](int i) { shown.push_back(i); };
     page->Chart.GetFig = [this] { return fig; };
     page->Chart.SetFig = [this](int k) { fig = k; };
-    page->Tables.Samples = [this](TSpcStringGrid &g, const TSpcTest *t, TNumberChartData *, int p) {
-      TSpcGridTarget(g).PutCell(1, 1, t->Name);
+    page->Tables.Samples = [this](TStringGrid &g, const TSpcTest *t, TNumberChartData *, int p) {
+      TStringGridTarget(g).PutCell(1, 1, t->Name);
       pages.push_back(p);
     };
-    page->Tables.TestAll = [](TSpcStringGrid &g, const TSpcTests *tests, int) {
-      TSpcGridTarget(g).PutCell(0, 1, IntToStr(tests->GetCount()));
+    page->Tables.TestAll = [](TStringGrid &g, const TSpcTests *tests, int) {
+      TStringGridTarget(g).PutCell(0, 1, IntToStr(tests->GetCount()));
     };
     TFileDialog::ExecuteHook = [this](TFileDialog &d) {
       d.FileName = QString::fromStdString(chosen);
@@ -107,7 +108,7 @@ TEST_F(SpcPageTest, NewAndClearAskFirstAndKeepTheGridSizes) {
   TwoFeatures();
   AddPoints({5, 6});
   spc->SpcPrg.Rebuild(*doc->GetObj());
-  TSpcGridTarget(*page->SpcData).PutCell(3, 3, "x");
+  TStringGridTarget(*page->SpcData).PutCell(3, 3, "x");
   const int rows = page->SpcData->RowCount();
 
   host.Answer(mrNo);
@@ -164,7 +165,7 @@ TEST_F(SpcPageTest, SavingByExtensionAndOpening) {
 
 TEST_F(SpcPageTest, ChartKindButtonsEmptyTheSamplesOnlyWhenLeavingXRm) {
   TwoFeatures();
-  TSpcGridTarget(*page->SpcData).PutCell(4, 4, "old");
+  TStringGridTarget(*page->SpcData).PutCell(4, 4, "old");
   page->spdXSClick();  // from XR: the samples stay
   EXPECT_EQ(fig, XSChart);
   EXPECT_EQ(page->SpcData->CellText(4, 4), "old");
@@ -260,4 +261,29 @@ TEST_F(SpcPageTest, DoubleClickOnTheTreeDefinesAFeatureAndRefreshes) {
 
   page->resize(620, 520);
   EXPECT_FALSE(SavePicture(page.get(), QStringLiteral("SpcPage")).isEmpty());
+}
+
+TEST_F(SpcPageTest, AnalysisColumnsAreWideEnoughForTheirTexts) {
+  const int form[] = {78, 64, 82, 64, 64, 64, 56, 57};
+  for (tagLanguage language : {lgEnglish, lgChinese}) {
+    SetLanguage(language);
+    TwoFeatures();
+    AddPoints({5, 6, 7, 5, 6, 7});
+    spc->SpcPrg.Rebuild(*doc->GetObj());
+    ASSERT_TRUE(page->RefreshSpcChart());
+    const TStringGrid &g = *page->SpcAnalysis;
+    const QFontMetrics fm(g.font());
+    int texts = 0;
+    for (int c = 0; c < g.ColCount(); ++c) {
+      EXPECT_GE(g.columnWidth(c), form[c]) << c;  // never narrower than the form
+      for (int r = 0; r < g.RowCount(); ++r) {
+        const QString text = g.Cells(c, r);
+        if (text.isEmpty()) continue;
+        ++texts;
+        EXPECT_LT(fm.horizontalAdvance(text), g.columnWidth(c)) << language << ": " << StdStr(text);
+      }
+    }
+    EXPECT_GT(texts, 8);
+  }
+  SetLanguage(lgChinese);
 }

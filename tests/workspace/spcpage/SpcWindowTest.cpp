@@ -1,6 +1,8 @@
 // The SPC page in the real main window: measured points whose values carry
 // SPC codes reach the SPC component, the feature grid and the object tree.
 #include <QListWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QTest>
 
 #include "machine/PointsBuf.h"
@@ -67,6 +69,33 @@ TEST(SpcWindow, MeasuredPointsReachTheSpcComponentGridAndTree) {
   EXPECT_EQ(w->Doc->SelectedSolid, w->SolidObjVcl1->GetObj()->GetChild(3));
   EXPECT_EQ(TObjTree::ImageIndex(w->ObjTree1->topLevelItem(2)->child(0)), 24);
   EXPECT_EQ(TObjTree::ImageIndex(w->ObjTree1->topLevelItem(3)->child(0)), 0);
+  // The operator sees the mark: the red limits of its little chart at the
+  // marked value's row, nothing red at a value without a code.
+  {
+    QTreeWidget *tree = w->ObjTree1;
+    for (QWidget *p = tree->parentWidget(); p; p = p->parentWidget())
+      if (auto *tabs = qobject_cast<QTabWidget *>(p)) tabs->setCurrentWidget(w->tabResult);
+    tree->expandAll();
+    QTreeWidgetItem *marked = tree->topLevelItem(2)->child(0), *plain = tree->topLevelItem(3)->child(0);
+    tree->scrollToItem(marked);
+    QApplication::processEvents();
+    ASSERT_TRUE(tree->isVisible());
+    EXPECT_FALSE(marked->icon(0).isNull());
+    const QImage shot = tree->viewport()->grab().toImage();
+    auto redPixels = [&](QTreeWidgetItem *item) {
+      const QRect row = tree->visualItemRect(item);
+      int n = 0;
+      for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x < row.left() + 40 && x <= row.right(); ++x) {
+          const QColor c = shot.pixelColor(x, y);
+          if (c.red() > 150 && c.green() < 100 && c.blue() < 100) ++n;
+        }
+      return n;
+    };
+    EXPECT_GT(redPixels(marked), 4);
+    EXPECT_EQ(redPixels(plain), 0);
+    EXPECT_FALSE(SavePicture(tree, QStringLiteral("SpcTreeMark")).isEmpty());
+  }
 
   // More parts: the chart, the result grids and the data grids follow.
   for (int k = 0; k < 24; ++k) {
@@ -85,6 +114,28 @@ TEST(SpcWindow, MeasuredPointsReachTheSpcComponentGridAndTree) {
   EXPECT_FALSE(SavePicture(w.get(), QStringLiteral("SpcWindow")).isEmpty());
   page->PageControl3->setCurrentWidget(page->tabSpcAnalysis);
   EXPECT_FALSE(SavePicture(w.get(), QStringLiteral("SpcWindowAnalysis")).isEmpty());
+
+  // "清除全部": the chart keeps nothing of the deleted data, also when it is
+  // drawn again at a new size.
+  page->PageControl3->setCurrentWidget(page->tabSpcChart);
+  QApplication::processEvents();
+  auto allWhite = [](const QImage &picture) {
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return false;
+    return true;
+  };
+  ASSERT_FALSE(allWhite(page->SpcChart->Picture()));
+  ASSERT_TRUE(page->spdNewSpr->isVisible());
+  host.Answer(mrYes);
+  page->spdNewSpr->click();
+  QApplication::processEvents();
+  EXPECT_EQ(w->PrgSpcVcl1->GetSpcObj()->Tests.GetCount(), 0);
+  EXPECT_EQ(page->SpcChart->Test(), nullptr);
+  EXPECT_TRUE(allWhite(page->SpcChart->Picture()));
+  page->SpcChart->resize(page->SpcChart->width() - 20, page->SpcChart->height());
+  page->SpcChart->ForcePaint();
+  EXPECT_TRUE(allWhite(page->SpcChart->Picture()));
 
   w.reset();
   unsetenv("ORBISK_HOME");

@@ -21,7 +21,7 @@
 #include "video/gui/ImageQt.h"
 #include "workspace/gui/EdtResDlg.h"
 #include "workspace/gui/ImgVcl.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

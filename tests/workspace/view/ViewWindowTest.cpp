@@ -29,7 +29,7 @@
 #include "workspace/gui/ImageViews.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/ResSetDlg.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

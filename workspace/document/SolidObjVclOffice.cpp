@@ -7,7 +7,7 @@
 #include "elements/Solid.h"
 #include "elements/SolidObj.h"
 #include "platform/qt/QtText.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 namespace {
 

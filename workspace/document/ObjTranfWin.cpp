@@ -1,4 +1,4 @@
-#include "workspace/gui/ObjTranfWin.h"
+#include "workspace/document/ObjTranfWin.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "workspace/gui/DocDialogKit.h"
+#include "workspace/document/DocDialogKit.h"
 
 QPointer<TObjTranfDlg> ObjTranfDlg;
 

@@ -1,4 +1,4 @@
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -10,9 +10,9 @@
 #include "platform/files.h"
 #include "platform/qt/FormKit.h"
 #include "platform/qt/QtCanvas.h"
-#include "workspace/gui/BSplineSetupWin.h"
-#include "workspace/gui/FormDataWin.h"
-#include "workspace/gui/ObjTranfWin.h"
+#include "workspace/document/BSplineSetupWin.h"
+#include "workspace/document/FormDataWin.h"
+#include "workspace/document/ObjTranfWin.h"
 
 std::function<QImage(TImgVcl *, int)> TSolidObjVcl::ViewPictureHook;
 

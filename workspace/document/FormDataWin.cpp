@@ -1,4 +1,4 @@
-#include "workspace/gui/FormDataWin.h"
+#include "workspace/document/FormDataWin.h"
 
 #include <QDateTime>
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "workspace/gui/DocDialogKit.h"
+#include "workspace/document/DocDialogKit.h"
 
 class QCheckBox;
 class QLabel;

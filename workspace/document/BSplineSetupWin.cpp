@@ -1,4 +1,4 @@
-#include "workspace/gui/BSplineSetupWin.h"
+#include "workspace/document/BSplineSetupWin.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 
 #include "elements/CurveMethods.h"
 #include "platform/qt/QtText.h"
-#include "workspace/gui/DocDialogKit.h"
+#include "workspace/document/DocDialogKit.h"
 
 QPointer<TBSplineSetupDlg> BSplineSetupDlg;
 

@@ -1,4 +1,4 @@
-#include "workspace/gui/DocDialogKit.h"
+#include "workspace/document/DocDialogKit.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
