@@ -1514,7 +1514,7 @@ void TDataToolDlg::actMachineConnectExecute() {
 
 void TDataToolDlg::spdGrabClick() {
   if (!Video->GetConnected()) {
-    ShowMessage("請先影像連線");
+    ShowMessage(StdStr(FormText(QStringLiteral("請先影像連線"))));
     return;
   }
   Video->GrabImage();
