@@ -409,6 +409,12 @@ TEST_F(WindowCommands, InEnglishNoChineseTextRemainsOnAnyPageOrForm) {
   auto pump = [this] { PumpUntil([] { return false; }, 10); };
   EveryPage(w->PageControlLeft, w, found, pump);
   EveryPage(w->PageControlRight, w, found, pump);
+  w->PageControlLeft->setCurrentWidget(w->tabMea);
+  w->PageControlRight->setCurrentWidget(w->tabResult);
+  pump();
+  const QString dir = QStringLiteral(ORBISK_TEST_OUTPUT_DIR);
+  QDir().mkpath(dir);
+  EXPECT_TRUE(w->grab().save(dir + QStringLiteral("/main_window_english.png")));
   // Every form of the window once: those made already, then those the
   // commands open (a modal one is read and closed, a new window read and
   // hidden).
