@@ -270,6 +270,8 @@ TEST(PrintCommand, PrintsTheChosenPagesToPdf) {
   // with its character map.
   EXPECT_NE(page1.find("公司名稱"), std::string::npos) << page1;
   EXPECT_NE(page1.find("工件編號"), std::string::npos);
+  EXPECT_NE(page1.find("日"), std::string::npos);  // not the look-alike radical of the same glyph
+  EXPECT_NE(page1.find("期"), std::string::npos);
   // The text as laid out on the pages, blanks of any width read as one.
   std::string all;
   for (char ch : RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStr(dir.file("report.pdf")), QStringLiteral("-")}))
