@@ -115,7 +115,7 @@ TEST_F(WindowCommands, TheOutputMenuHoldsWordAndExcelBesideDxfAndTheLocatingMenu
   SetOfficeOpenDocuments(false);
   QMenu *tran = MenuNamed(QStringLiteral("轉換"));
   ASSERT_NE(tran, nullptr);
-  EXPECT_EQ(Texts(tran), (QStringList{QStringLiteral("DXF轉換"), QStringLiteral("Word轉換"), QStringLiteral("Excel轉換")}));
+  ASSERT_EQ(Texts(tran), (QStringList{QStringLiteral("DXF轉換"), QStringLiteral("Word轉換"), QStringLiteral("Excel轉換")}));
   // The Word and Excel entries run their output: each asks for its picture.
   for (int entry : {1, 2}) {
     bool asked = false;
@@ -199,8 +199,11 @@ TEST_F(WindowCommands, AUnitChangeTakesTheCursorOffTheMeasuringView) {
   Start();
   w->Doc->SetIsAxisCursorDraw(false);
   PumpUntil([] { return false; }, 20);
+  const QImage clean = w->ImageMea->Shown().copy();
   w->ImageMea->DrawCursor(0.2f, 0.3f);
+  ASSERT_NE(w->ImageMea->Shown(), clean);  // the cross-hair is there
   Click("spdMMInch");
+  EXPECT_EQ(w->ImageMea->Shown(), clean);
   const QImage after = w->ImageMea->Shown().copy();
   w->ImageMea->DrawCursor(-0.4f, -0.1f);
   w->ImageMea->RestoreCursor();
