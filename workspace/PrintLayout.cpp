@@ -125,11 +125,25 @@ void PrintPage(TCanvas &canvas, const TPrintLayout &l, TMyFile &header, TSolidOb
   const int h = l.h;
   canvas.Font.Size = 13;
   const int n = header.GetFieldCount();
+  // A field's text that would run into the right margin continues on the
+  // free line below it.
+  const auto width = [&canvas](const std::string &t) { return canvas.TextWidth(t); };
   auto field = [&](int i, int captionX, int textX, int y) {
     if (i >= n) return;
     canvas.TextOut(captionX, y, header.GetCaption(i));
     const char *text = header.GetField(i);
-    canvas.TextOut(textX, y, text ? text : "");
+    std::string rest = text ? text : "";
+    const int room = l.PageWidth - 2 * h - textX;
+    for (int k = 0;; ++k) {
+      if (room <= 0 || canvas.TextWidth(rest) <= room) {
+        canvas.TextOut(textX, y + k * h, rest);
+        break;
+      }
+      const std::size_t cut = FittingHead(width, rest, room);
+      canvas.TextOut(textX, y + k * h, rest.substr(0, cut));
+      rest.erase(0, cut);
+      if (rest.empty()) break;
+    }
   };
   field(0, 2 * h, 12 * h, h);
   for (int i = 1, y = 3 * h; i < n; i += 2, y += 2 * h) {

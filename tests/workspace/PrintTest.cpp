@@ -95,6 +95,29 @@ TEST(PrintLayout, HeaderPlacesAndEmptyDocument) {
   EXPECT_EQ(canvas.Count("Rectangle"), 1);
 }
 
+// A header value that would run into the right margin continues below it.
+TEST(PrintLayout, LongHeaderValuesContinueOnTheLineBelow) {
+  TRecorderHost host;
+  TMeaFile file;
+  const std::string name = "Inspector Maximilian Sternberg";  // 29 characters, the field's most
+  file.FormData.SetField(8, name);
+  TRecordCanvas canvas(500, 600);
+  const TPrintLayout l = Example();
+  PrintPage(canvas, l, file, file.SolidObj, 0);
+  std::string joined;
+  int y = -1;
+  for (const auto &c : canvas.Of("TextOut"))
+    if (c.args[0] == 37 * l.h && c.args[1] >= 9 * l.h && c.args[1] < 12 * l.h) {
+      EXPECT_LE(c.args[0] + canvas.TextWidth(c.text), l.PageWidth - 2 * l.h) << c.text;
+      EXPECT_GT(c.args[1], y);
+      y = c.args[1];
+      joined += c.text;
+    }
+  EXPECT_EQ(joined, file.FormData.GetField(8));
+  EXPECT_GT(y, 9 * l.h);  // on the free lines below its row, above the elements
+  EXPECT_LT(y, TPrintLayout::kHeaderLines * l.h);
+}
+
 TEST(PrintLayout, CopiesCollationAndPageRange) {
   EXPECT_EQ(PrintPageOrder(1, 2, 2, false), (std::vector<int>{0, 0, 1, 1}));
   EXPECT_EQ(PrintPageOrder(1, 2, 2, true), (std::vector<int>{0, 1, 0, 1}));
