@@ -1,5 +1,5 @@
 // The office facades driven as the reports drive them, read back by real
-// readers (openpyxl, python-docx) and, where installed, opened by LibreOffice.
+// readers (openpyxl, python-docx) and opened by LibreOffice.
 #include <gtest/gtest.h>
 
 #include <QApplication>
