@@ -4,6 +4,8 @@
 // pages over copies, and one page drawn on a canvas.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 class TCanvas;
@@ -30,13 +32,29 @@ TPrintLayout MakePrintLayout(TCanvas &canvas, int pageWidth, int pageHeight, int
                              int overviewHeight);
 // The same from a line height already measured.
 TPrintLayout MakePrintLayout(int lineHeight, int pageWidth, int pageHeight, int overviewWidth, int overviewHeight);
-// Pages for itemNo elements; 0 when the page is too short for the header.
-int PrintPageCount(const TPrintLayout &layout, int itemNo);
-// The first element (from 0) printed on page p (from 0), never below 0.
-int PrintFirstItem(const TPrintLayout &layout, int page);
+// The element lines as printed (font size 10 on the canvas): each element's
+// text (its number, two blanks and its description), broken where it would
+// run into the right margin, which is as wide as the left one (2 x h); the
+// pieces after the first are indented by 2 x h. A break falls after a blank
+// where one fits, else between two characters.
+std::vector<std::string> PrintLines(TCanvas &canvas, const TPrintLayout &layout, TSolidObj &doc);
+// The same with the width of a text at size 10 measured by textWidth.
+std::vector<std::string> PrintLines(const std::function<int(const std::string &)> &textWidth,
+                                    const TPrintLayout &layout, TSolidObj &doc);
+// Pages for lineNo element lines; 0 when the page is too short for the header.
+int PrintPageCount(const TPrintLayout &layout, int lineNo);
+// The first element line (from 0) printed on page p (from 0): page 0 holds
+// the lines below its picture (none when the picture takes the page), each
+// later page L2 - 12 lines, so no line is printed twice.
+int PrintFirstLine(const TPrintLayout &layout, int page);
 // The pages (from 0) in printing order: pages from .. to (from 1), each copy
 // of the whole range in turn with collation, else each page repeated.
 std::vector<int> PrintPageOrder(int from, int to, int copies, bool collate);
 // Draws page p (from 0): header fields at size 13, on page 0 the frame and the
-// document seen from above, then the element lines at size 10.
+// document seen from above (one scale for x and y, centred in the frame),
+// then the element lines at size 10. The second form takes the lines of
+// PrintLines made once for all pages (a piece after an element's first
+// starts with a tab).
 void PrintPage(TCanvas &canvas, const TPrintLayout &layout, TMyFile &header, TSolidObj &doc, int page);
+void PrintPage(TCanvas &canvas, const TPrintLayout &layout, TMyFile &header, TSolidObj &doc,
+               const std::vector<std::string> &lines, int page);

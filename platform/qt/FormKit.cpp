@@ -4,6 +4,9 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QFontMetrics>
@@ -68,9 +71,16 @@ QString TFileDialog::QtFilter() const {
   return out.join(QStringLiteral(";;"));
 }
 
+// A folder that is not there would be taken as a file name in its parent.
+QString TFileDialog::StartFolder() const {
+  if (InitialDir.isEmpty() || QFileInfo(InitialDir).isDir()) return InitialDir;
+  const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !docs.isEmpty() && QFileInfo(docs).isDir() ? docs : QDir::homePath();
+}
+
 bool TFileDialog::Execute(QWidget *parent) {
   if (ExecuteHook) return ExecuteHook(*this);
-  QFileDialog d(parent, Title, InitialDir, QtFilter());
+  QFileDialog d(parent, Title, StartFolder(), QtFilter());
   d.setAcceptMode(Kind == fdSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   d.setFileMode(Kind == fdOpen && MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   d.setDefaultSuffix(DefaultExt);

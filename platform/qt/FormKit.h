@@ -54,6 +54,9 @@ public:
   bool OverwritePrompt = false;  // save: ask before replacing
 
   bool Execute(QWidget *parent);
+  // The folder the dialog opens in: InitialDir when it is a folder (or
+  // empty: the current one), else the documents folder.
+  QString StartFolder() const;
   // The Qt form of Filter: "text;;text" (each text names its patterns).
   QString QtFilter() const;
 

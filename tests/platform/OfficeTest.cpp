@@ -1,9 +1,10 @@
 // The office facades driven as the reports drive them, read back by real
-// readers (openpyxl, python-docx) and, where installed, opened by LibreOffice.
+// readers (openpyxl, python-docx) and opened by LibreOffice.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -229,31 +230,53 @@ TEST_F(OfficeTest, SavedAfterTheOutputReturnsToTheEventLoop) {
   EXPECT_TRUE(std::filesystem::exists(OfficeDocumentPaths(app)[0]));
 }
 
+// LibreOffice (named in scripts/deps.sh) opens both kinds of document as the
+// reports write them, pictures and Chinese text included, and converts them:
+// headless, in a profile of its own, within a time limit.
 TEST_F(OfficeTest, LibreOfficeOpensWhatWeWrite) {
   const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice is not installed";
+  ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice is not installed (scripts/deps.sh)";
   TOleVariant excel = CreateOleObject("Excel.Application");
   excel.OlePropertySet("Visible", true);
   TOleVariant books = excel.OlePropertyGet("Workbooks");
   books.OleProcedure("Add", -4167);
-  books.OlePropertyGet("Item", 1).OlePropertyGet("Worksheets").OlePropertyGet("Item", 1)
-      .OlePropertyGet("Cells").OlePropertySet("_Default", 1, 1, std::string("Veltrix"));
+  TOleVariant sheet = books.OlePropertyGet("Item", 1).OlePropertyGet("Worksheets").OlePropertyGet("Item", 1);
+  sheet.OlePropertyGet("Cells").OlePropertySet("_Default", 1, 1, std::string("Veltrix 公司名稱"));
+  PutPictureOnClipboard(40, 30);
+  sheet.OleProcedure("Paste");
   TOleVariant word = CreateOleObject("Word.Application");
   word.OlePropertySet("Visible", true);
   word.OlePropertyGet("Documents").OleProcedure("Add");
   TOleVariant ps = word.OlePropertyGet("ActiveDocument").OlePropertyGet("Paragraphs");
-  ps.OleFunction("Add").OlePropertyGet("Range").OlePropertySet("Text", std::string("Orbisk"));
+  ps.OleFunction("Add").OlePropertyGet("Range").OlePropertySet("Text", std::string("Orbisk 日　　期"));
+  ps.OleProcedure("Add");
+  PutPictureOnClipboard(64, 64);
+  ps.OleFunction("Item", ps.OlePropertyGet("Count").AsInt()).OlePropertyGet("Range").OleProcedure("Paste");
   const auto paths = OfficeFlush();
   ASSERT_EQ(paths.size(), 2u);
   for (const auto &path : paths) {
+    const bool isSheet = std::filesystem::path(path).extension() == ".xlsx";
     QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + QStr(dir.file("lo")), QStringLiteral("--headless"),
-                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
-                      QStr(dir.file("pdf")), QStr(path)});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    const std::string pdf = dir.file("pdf/" + std::filesystem::path(path).stem().string() + ".pdf");
-    EXPECT_TRUE(std::filesystem::exists(pdf)) << path;
-    EXPECT_GT(std::filesystem::exists(pdf) ? std::filesystem::file_size(pdf) : 0, 500u);
+                      QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"),
+                      isSheet ? QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76") : QStringLiteral("txt:Text (encoded):UTF8"),
+                      QStringLiteral("--outdir"), QStr(dir.file("conv")), QStr(path)});
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished(5000);
+      FAIL() << "LibreOffice did not finish within 2 minutes: " << path;
+    }
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    const std::string out =
+        dir.file("conv/" + std::filesystem::path(path).stem().string() + (isSheet ? ".csv" : ".txt"));
+    ASSERT_TRUE(std::filesystem::exists(out)) << path << "\n" << p.readAll().toStdString();
+    QFile f(QStr(out));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(isSheet ? QStringLiteral("Veltrix 公司名稱") : QStringLiteral("Orbisk 日　　期")))
+        << text.toStdString();
   }
 }
 

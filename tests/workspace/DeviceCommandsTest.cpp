@@ -254,7 +254,8 @@ TEST_F(DeviceCommands, GrabbingWithoutVideoSaysSoAndReadsNothing) {
   host.messages.clear();
   w->spdGrabClick();
   ASSERT_EQ(host.messages.size(), 1u);
-  EXPECT_EQ(host.messages[0], "請先影像連線");
+  // In the language the texts are read in (the fixture's is English).
+  EXPECT_EQ(host.messages[0], GetLanguage() == lgEnglish ? "Connect the video first" : "請先影像連線");
   EXPECT_EQ(Tables(), 0);
 }
 

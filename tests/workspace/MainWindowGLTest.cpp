@@ -8,6 +8,7 @@
 #include <QOpenGLContext>
 #include <QTabWidget>
 #include <QThread>
+#include <QToolBar>
 #include <QToolButton>
 #include <cstdlib>
 
@@ -77,6 +78,52 @@ TEST(MainWindow3D, TheDirectionButtonsTurnTheViewOfThe3DPage) {
     const QString dir = env && *env ? QString::fromUtf8(env) : QStringLiteral(ORBISK_TEST_OUTPUT_DIR);
     QDir().mkpath(dir);
     EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/main_window_3d.png")));
+  }
+  SetHost(nullptr);
+  unsetenv("ORBISK_HOME");
+}
+
+// What the operator sees on the 3D page: the view fills the page above the
+// direction bar, and all eighteen buttons show on the bar itself, none
+// behind its extension.
+TEST(MainWindow3D, TheViewFillsThePageAndAllDirectionButtonsShow) {
+  App();
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no X display";
+  QOpenGLContext probe;
+  if (!probe.create()) GTEST_SKIP() << "no OpenGL here";
+  TTempDir home;
+  setenv("ORBISK_HOME", home.path().c_str(), 1);
+  TRecorderHost host;
+  SetHost(&host);
+  {
+    TDataToolDlg w;
+    w.resize(1280, 800);
+    w.show();
+    Pump(200);
+    w.PageControlLeft->setCurrentWidget(w.Tab3D);
+    Pump(300);
+    ASSERT_NE(w.OpenGLObj1, nullptr);
+    const QRect page = w.Tab3D->rect();
+    const QRect view = w.OpenGLObj1->geometry(), bar = w.ToolBar3->geometry();
+    EXPECT_TRUE(w.OpenGLObj1->isVisible());
+    EXPECT_TRUE(w.ToolBar3->isVisible());
+    EXPECT_GT(view.height(), page.height() - bar.height() - 40) << "view " << view.height() << " of " << page.height();
+    EXPECT_GT(view.width(), page.width() - 40);
+    EXPECT_LE(view.bottom(), bar.top());  // the bar below the view
+    EXPECT_GT(bar.bottom(), page.bottom() - 30);
+    for (int i = 1; i <= 18; ++i) {
+      QToolButton *b = w.Button("ToolButton" + std::to_string(i));
+      ASSERT_NE(b, nullptr);
+      EXPECT_TRUE(b->isVisible()) << i;
+      EXPECT_EQ(b->parentWidget(), w.ToolBar3) << i << " sits in the bar's extension";
+      EXPECT_TRUE(w.ToolBar3->rect().contains(b->geometry())) << i;
+    }
+    for (QToolButton *ext : w.ToolBar3->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+      EXPECT_FALSE(ext->isVisible());
+    const char *env = std::getenv("ORBISK_ARTIFACTS");
+    const QString dir = env && *env ? QString::fromUtf8(env) : QStringLiteral(ORBISK_TEST_OUTPUT_DIR);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/main_window_3d_page.png")));
   }
   SetHost(nullptr);
   unsetenv("ORBISK_HOME");

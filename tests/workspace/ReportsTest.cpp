@@ -1,13 +1,16 @@
-// The Word and Excel reports of a measurement, read back by real readers.
+// The Word and Excel reports of a measurement, read back by real readers and
+// opened by LibreOffice.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -159,6 +162,43 @@ TEST_F(Reports, ExcelOfAnEmptyDocumentHoldsTheHeaderOnly) {
   const QJsonObject c = ReadBack(OfficeFlush().at(0))["sheets"].toArray()[0].toObject()["cells"].toObject();
   for (auto it = c.begin(); it != c.end(); ++it) EXPECT_LE(it.key().section(',', 0, 0).toInt(), 5) << it.key().toStdString();
   EXPECT_EQ(ReadBack(OfficeDocumentPaths(doc.ExcelApp).at(0))["sheets"].toArray()[0].toObject()["images"].toInt(), 0);
+}
+
+// LibreOffice (named in scripts/deps.sh) opens the Word and Excel reports as
+// written, picture and Chinese captions included: headless, in a profile of
+// its own, within a time limit; the text it reads holds the company and the
+// first element.
+TEST_F(Reports, LibreOfficeOpensBothReports) {
+  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  ASSERT_FALSE(soffice.isEmpty()) << "LibreOffice is not installed (scripts/deps.sh)";
+  AnswerPictureDialog(200);
+  ASSERT_TRUE(doc.WordOut(nullptr).IsObject());
+  AnswerPictureDialog(120);
+  ASSERT_TRUE(doc.ExcelOut(nullptr).IsObject());
+  OfficeFlush();
+  std::vector<std::string> paths = OfficeDocumentPaths(doc.WordApp);
+  for (const auto &x : OfficeDocumentPaths(doc.ExcelApp)) paths.push_back(x);
+  ASSERT_EQ(paths.size(), 2u);
+  for (const auto &path : paths) {
+    const bool sheet = std::filesystem::path(path).extension() == ".xlsx";
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + QStr(dir.file("lo")), QStringLiteral("--headless"),
+                      QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"), QStringLiteral("--convert-to"),
+                      sheet ? QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76") : QStringLiteral("txt:Text (encoded):UTF8"),
+                      QStringLiteral("--outdir"), QStr(dir.file("conv")), QStr(path)});
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished(5000);
+      FAIL() << "LibreOffice did not finish within 2 minutes: " << path;
+    }
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    QFile f(QStr(dir.file("conv/" + std::filesystem::path(path).stem().string() + (sheet ? ".csv" : ".txt"))));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path;
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("ACME Precision"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStr(doc.GetFile()->GetCaption(5)))) << text.toStdString();
+  }
 }
 
 }  // namespace

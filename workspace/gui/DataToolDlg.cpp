@@ -208,6 +208,7 @@ TDataToolDlg::TDataToolDlg(QWidget *parent) : QMainWindow(parent) {
   LengthUnitHook = SetLengthUnitCallback;
   InstallOutputParts();
   InstallDeviceCommands();
+  RefreshDegGlyph();
   FormCreate();
 }
 
@@ -535,7 +536,7 @@ void TDataToolDlg::BuildLayout() {
   Speed(toolObj, "spdClearObj", QStringLiteral("清除全部量測資料"), 0, &TDataToolDlg::ObjClearExecute);
   Speed(toolObj, "spdObjDelete", QStringLiteral("刪除選取資料"), 0, &TDataToolDlg::ObjDeleteExecute);
   Speed(toolObj, "spdMMInch", QStringLiteral("單位切換"), 0, &TDataToolDlg::UnitChangeExecute);
-  SetGlyph(Speed(toolObj, "spdAngle", QStringLiteral("角度切換(度 / 度分秒)"), 0, &TDataToolDlg::DegChangeExecute), 11);
+  Speed(toolObj, "spdAngle", QStringLiteral("角度切換(度 / 度分秒)"), 0, &TDataToolDlg::DegChangeExecute);
   Speed(toolObj, "spdFormData", QStringLiteral("抬頭資料"), 0, &TDataToolDlg::HeadDataExecute);
   resLay->addWidget(toolObj);
   ObjList = new QListWidget(tabResult);
@@ -557,6 +558,7 @@ void TDataToolDlg::BuildLayout() {
   Speed(toolAut, "spdClear", QStringLiteral("清除巨集"), 3, &TDataToolDlg::AutClearExecute);
   Speed(toolAut, "spdRewind", QStringLiteral("刪除最後一筆巨集"), 0, &TDataToolDlg::AutDeleteExecute);
   SetGlyph(Speed(toolAut, "spdDemo", QStringLiteral("展示程式功能"), 0, &TDataToolDlg::AutDemoExecute), 5);
+  Button("spdDemo")->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);  // the demo run count beside its glyph
   Press(Button("spdStop"));
   macLay->addWidget(toolAut);
   toolAutFile = new QToolBar(QStringLiteral("巨集檔案"), tabMacro);
@@ -614,7 +616,10 @@ void TDataToolDlg::BuildLayout() {
   });
   connect(scrImgSample, &QScrollBar::valueChanged, this, [this](int v) {
     edtImgSample->setText(QString::number(v));
-    if (Doc->GetImgSample() != v) Doc->SetImgSample(v);
+    if (Doc->GetImgSample() != v) {
+      Doc->SetImgSample(v);
+      edtImgDataNo->setText(QString::number(Doc->GetImgDataNo()));
+    }
   });
   connect(scrDilateErode, &QScrollBar::valueChanged, this, [this](int v) {
     Doc->SetImgDilateErode(v, v);
@@ -652,10 +657,9 @@ void TDataToolDlg::BuildLayout() {
   spdMachineConnect->setObjectName(QStringLiteral("spdMachineConnect"));
   spdMachineConnect->SetHint(QStringLiteral("顯示器連線"));
   spdMachineConnect->setCursor(Qt::PointingHandCursor);
-  spdMachineConnect->SetBackColor(palette().color(QPalette::Inactive, QPalette::Highlight));
+  spdMachineConnect->SetBackColor(QColor(0xBF, 0xCD, 0xDB));  // the inactive caption's grey blue
   spdMachineConnect->SetBorderWidth(1);
-  spdMachineConnect->SetColor(QColor(0, 255, 0));
-  spdMachineConnect->setFixedSize(22, 22);
+  spdMachineConnect->setFixedSize(15, 15);
   spdMachineConnect->OnClick = [this](TBSLed *) { actMachineConnectExecute(); };
   p1bar->addWidget(spdMachineConnect);
   Speed(p1bar, "spdForce", QStringLiteral("強迫輸入資料"), 0, &TDataToolDlg::actMarkInputExecute);
@@ -770,7 +774,8 @@ void TDataToolDlg::BuildMenus() {
   add(axis, "AxisTriXY", QStringLiteral("三點定座標系(XY軸)"), &TDataToolDlg::AxisTriXYExecute);
   add(axis, "AxisTriOrg", QStringLiteral("三點座標系(原點)"), &TDataToolDlg::AxisTriOrgExecute);
   add(axis, "AxisTwoPoint", QStringLiteral("兩點中點"), &TDataToolDlg::AxisTwoPointExecute);
-  add(axis, "AxisTwoLine", QStringLiteral("兩線原點"), &TDataToolDlg::AxisTwoLineExecute);
+  add(axis, "AxisTwoLine", QStringLiteral("兩線原點"), &TDataToolDlg::AxisTwoLineExecute)
+      ->setText(QStringLiteral("兩線交點"));  // the menu entry's own caption
   add(axis, "AxisTranslation", QStringLiteral("單點平移"), &TDataToolDlg::AxisTranslationExecute);
   add(axis, "AxisRotate", QStringLiteral("座標旋轉"), &TDataToolDlg::AxisRotateExecute);
   add(axis, "AxisOringe", QStringLiteral("回機械原點"), &TDataToolDlg::AxisOringeExecute);
@@ -790,6 +795,7 @@ void TDataToolDlg::BuildMenus() {
   dsp->addAction(Action("actCancelInput"));
 
   QMenu *tran = bar->addMenu(QStringLiteral("轉換"));
+  tran->setObjectName(QStringLiteral("mnuTran"));
   add(tran, "TranDxf", QStringLiteral("DXF轉換"), &TDataToolDlg::TranDxfExecute);
   BuildPrgMenu(bar);
 
@@ -1059,6 +1065,7 @@ void TDataToolDlg::SaveTableFile(const std::string &fileName) { ImgTab->SaveTabl
 bool TDataToolDlg::LoadObjectFile(const std::string &fileName) {
   const bool ok = Doc->LoadObjectFile(fileName);
   RefreshUnitGlyph();
+  RefreshDegGlyph();
   RefreshObjList();
   return ok;
 }
@@ -1176,9 +1183,11 @@ void TDataToolDlg::actLanguageExecute(int tag) {
   IsIdleDone = false;
 }
 
+// A bar's own visibility, whichever page is in front: a bar on a hidden page
+// is not visible, yet not hidden either.
 static void ToggleVisible(QWidget *w, QAction *a) {
-  w->setVisible(!w->isVisible());
-  if (a) a->setChecked(w->isVisible());
+  w->setVisible(w->isHidden());
+  if (a) a->setChecked(!w->isHidden());
 }
 
 void TDataToolDlg::tbrCalClick() { ToggleVisible(ctrBarCal, Action("tbrCal")); }
@@ -1187,7 +1196,7 @@ void TDataToolDlg::tbrDspClick() { ToggleVisible(pagDsp, Action("tbrDsp")); }
 void TDataToolDlg::tbrAutClick() { ToggleVisible(toolAut, Action("tbrAut")); }
 
 void TDataToolDlg::tbrSetupClick() {
-  if (!pagImg->isVisible() && !Unlocked()) {
+  if (pagImg->isHidden() && !Unlocked()) {
     Action("tbrSetup")->setChecked(false);
     return;
   }
@@ -1428,10 +1437,16 @@ void TDataToolDlg::ObjDeleteExecute() { Doc->DeleteSelect(-1); }
 void TDataToolDlg::UnitChangeExecute() {
   SetDefaultUnit(Doc->ChangeMMUnit());
   RefreshUnitGlyph();
+  ImageMea->RestoreCursor();
 }
 
 void TDataToolDlg::DegChangeExecute() {
   Doc->ChangeDegUnit();
+  RefreshDegGlyph();
+}
+
+// Glyph 10 while the elements show decimal degrees, 11 for D-M-S.
+void TDataToolDlg::RefreshDegGlyph() {
   TSolidObj *g = SolidObjVcl1->GetObj();
   SetGlyph(Button("spdAngle"), g && g->DegUnit ? 10 : 11);
 }
@@ -1501,7 +1516,7 @@ void TDataToolDlg::actMachineConnectExecute() {
 
 void TDataToolDlg::spdGrabClick() {
   if (!Video->GetConnected()) {
-    ShowMessage("請先影像連線");
+    ShowMessage(StdStr(FormText(QStringLiteral("請先影像連線"))));
     return;
   }
   Video->GrabImage();
@@ -1613,6 +1628,7 @@ void TDataToolDlg::DocImgProcess(QObject *, int n) {
   if (k >= 3) {
     run->setEnabled(true);
     scrImgSample->setMaximum(k);
+    edtImgDataNo->setText(QString::number(Doc->GetImgDataNo()));
   } else {
     run->setEnabled(false);
   }

@@ -76,6 +76,7 @@ public:
   bool SaveProgramFile(const std::string &fileName);
   void RefreshProgramList();
   void RefreshUnitGlyph();
+  void RefreshDegGlyph();
   void SetPageVisible(bool show);
   void DrawCursorBoth(float x, float y);
   void ShowPosition(float x, float y);
@@ -201,6 +202,7 @@ public:
   // ---- output, 3D view, language, splash and setup password (DataToolOutput.cpp)
   void InstallOutputParts();
   void InstallView3D();
+  void PutInViewPlace(QWidget *view);
   void TranWordExecute();
   void TranExcelExecute();
   void spdPrintClick(QObject *sender);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QBoxLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QToolButton>
 
@@ -30,8 +31,9 @@ void TDataToolDlg::InstallOutputParts() {
   // draw without a window system (offscreen, minimal) have no OpenGL widgets.
   const QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-    if (auto *lay = qobject_cast<QBoxLayout *>(Tab3D->layout()))
-      lay->addWidget(new QLabel(QStringLiteral("OpenGL"), Tab3D), 1, Qt::AlignCenter);
+    auto *place = new QLabel(QStringLiteral("OpenGL"), Tab3D);
+    place->setAlignment(Qt::AlignCenter);
+    PutInViewPlace(place);
   } else {
     InstallView3D();
   }
@@ -48,15 +50,11 @@ void TDataToolDlg::InstallOutputParts() {
     b->setEnabled(true);
     connect(b, &QToolButton::clicked, this, [this, b] { spdPrintClick(b); });
   }
-  if (QAction *dxf = Action("TranDxf"))
-    if (auto *menu = qobject_cast<QMenu *>(dxf->parent())) {
-      QAction *word = menu->addAction(QStringLiteral("Word轉換"), this, &TDataToolDlg::TranWordExecute);
-      word->setObjectName(QStringLiteral("TranWord"));
-      Actions["TranWord"] = word;
-      QAction *excel = menu->addAction(QStringLiteral("Excel轉換"), this, &TDataToolDlg::TranExcelExecute);
-      excel->setObjectName(QStringLiteral("TranExcel"));
-      Actions["TranExcel"] = excel;
-    }
+  // Menu "轉換": Word and Excel beside DXF.
+  if (auto *menu = menuBar()->findChild<QMenu *>(QStringLiteral("mnuTran"))) {
+    menu->addAction(Act("TranWord", QStringLiteral("Word轉換"), {}, &TDataToolDlg::TranWordExecute));
+    menu->addAction(Act("TranExcel", QStringLiteral("Excel轉換"), {}, &TDataToolDlg::TranExcelExecute));
+  }
 
   // The video panel's popup: save its picture, reset the focus measure.
   Video->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -88,6 +86,19 @@ void TDataToolDlg::InstallOutputParts() {
   Logo1->Enabled = true;  // shown by the program's start (Logo1->Loaded())
 }
 
+// The 3D page's view takes the place held for it above the direction buttons.
+void TDataToolDlg::PutInViewPlace(QWidget *view) {
+  auto *lay = qobject_cast<QBoxLayout *>(Tab3D->layout());
+  if (!lay) return;
+  for (int i = 0; i < lay->count(); ++i)
+    if (lay->itemAt(i)->spacerItem()) {
+      delete lay->takeAt(i);
+      lay->insertWidget(i, view, 1);
+      return;
+    }
+  lay->insertWidget(0, view, 1);
+}
+
 void TDataToolDlg::InstallView3D() {
   OpenGLObj1 = new TOpenGLObj(Tab3D);
   OpenGLObj1->setObjectName(QStringLiteral("OpenGLObj1"));
@@ -96,10 +107,7 @@ void TDataToolDlg::InstallView3D() {
   OpenGLObj1->SetGLFlags(GLFlag(f_DOUBLEBUFFER) | GLFlag(f_DRAW_TO_WINDOW) | GLFlag(f_SUPPORT_OPENGL));
   OpenGLObj1->SetPixelsPerInch(96);
   OpenGLObj1->SetSolidObj(SolidObjVcl1);
-  if (auto *lay = qobject_cast<QBoxLayout *>(Tab3D->layout())) {
-    if (lay->count() > 0) delete lay->takeAt(lay->count() - 1);  // the place held for the view
-    lay->addWidget(OpenGLObj1, 1);
-  }
+  PutInViewPlace(OpenGLObj1);
 }
 
 void TDataToolDlg::TranWordExecute() {
@@ -122,10 +130,8 @@ void TDataToolDlg::TranExcelExecute() {
 
 void TDataToolDlg::spdPrintClick(QObject *) {
   static QPrinter *printer = nullptr;  // one print setup for the program's run
-  if (!printer) {
-    printer = new QPrinter(QPrinter::HighResolution);
-    UsePdfWhenNoPrinter(*printer);
-  }
+  if (!printer) printer = new QPrinter(QPrinter::HighResolution);
+  UsePdfWhenNoPrinter(*printer);  // without a printer, a PDF of its own for each print
   TMeaFile *file = SolidObjVcl1->GetFile();
   // The picture takes the overview's proportions.
   const QSize overview = WholeImg && WholeImg->width() > 0 ? WholeImg->size() : QSize(640, 480);

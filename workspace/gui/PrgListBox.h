@@ -21,6 +21,8 @@ public:
   void RefreshList();
   // Appends the caption line of a step and selects it.
   void AddLine(const TPrgCode &step);
+  // Every line is this many pixels high.
+  static constexpr int ItemHeight = 13;
 
 private:
   QPointer<TPrgVcl> prgVcl_;

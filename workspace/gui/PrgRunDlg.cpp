@@ -1,6 +1,7 @@
 // The main window's replay commands: play once, play as a series until stop,
 // clear the program, delete its last step, demo mode and its pause.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
@@ -12,6 +13,7 @@
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
+#include "workspace/gui/SpcPage.h"
 
 void TDataToolDlg::BuildPrgMenu(QMenuBar *bar) {
   QMenu *menu = bar->addMenu(QStringLiteral("巨集"));
@@ -95,6 +97,11 @@ void TDataToolDlg::AutDemoExecute() {
   if (Doc->IsDemo) Doc->SetDemoIndex(0);
   SetGlyph(Button("spdDemo"), Doc->IsDemo ? 4 : 5);
   trkDemoDelay->setVisible(Doc->IsDemo);
+  // The SPC jitter slider and its label sit on the SPC tool bar.
+  if (auto *page = findChild<TSpcPage *>())
+    for (QWidget *c : std::initializer_list<QWidget *>{page->trkSpcDemo, page->lblSpcDemo})
+      if (auto *place = qobject_cast<QAction *>(c->property("place").value<QObject *>()))
+        place->setVisible(Doc->IsDemo);
   if (PrgVcl->GetIsRun()) AutStopExecute();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/strtable.h"
 #include "spc/gui/PrgSpcVcl.h"
 #include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/LanguageVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/ObjTree.h"
 #include "workspace/document/SolidObjVcl.h"
@@ -351,7 +352,13 @@ void TSpcPage::ObjTree1DblClick() {
 
 void TSpcPage::actSpcRandExecute() {
   if (SpcDemoRnd) *SpcDemoRnd = trkSpcDemo->value();
-  lblSpcDemo->setText(QStringLiteral("亂數干擾") + QString::number(trkSpcDemo->value()));
+  // The form's caption in the language it is read in, then the value.
+  QString caption = QStringLiteral("亂數干擾");
+  if (GetLanguage() == lgEnglish) {
+    const QString en = TranslateText(caption, true);
+    if (!en.isEmpty()) caption = en + QLatin1Char(' ');
+  }
+  lblSpcDemo->setText(caption + QString::number(trkSpcDemo->value()));
 }
 
 // ------------------------------------------------------------ the window

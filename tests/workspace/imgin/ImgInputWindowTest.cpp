@@ -2,6 +2,8 @@
 // button builds the circle of the window processed last, the test button
 // only processes it, and the calibration button asks for the cell size.
 #include <QDialog>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
@@ -25,6 +27,27 @@ namespace {
 
 // The window on its own home folder with a live host (the sample tests' fixture).
 class ImgInputWindow : public SampleWindowTest {};
+
+// The image-input count beside the sampling bar follows the edge points of
+// the window and the sampling step.
+TEST_F(ImgInputWindow, TheImageInputCountFollowsTheEdgeAndTheSampling) {
+  TFileDialog::ExecuteHook = [](TFileDialog &d) {
+    d.FileName = QStringLiteral(ORBISK_SAMPLES_DIR "/plate.scn");
+    return true;
+  };
+  Click("spdTabLoad");
+  Click("spdBackground");
+  w->Doc->SetThreshold(128);
+  w->Doc->SetInputData(5);
+  w->Doc->SetInputMethod(imImgCircle);
+  ASSERT_TRUE(w->Doc->ImgSizeSet(2.6f, 4.1f, 9.4f, 10.9f));
+  const int points = w->Doc->GetImgDataNo();
+  ASSERT_GT(points, 9);
+  EXPECT_EQ(w->edtImgDataNo->text(), QString::number(points));
+  w->scrImgSample->setValue(3);
+  EXPECT_EQ(w->edtImgDataNo->text(), QString::number((points + 2) / 3));
+  EXPECT_EQ(w->edtImgDataNo->text(), QString::number(w->Doc->GetImgDataNo()));
+}
 
 TEST_F(ImgInputWindow, RunAndTestButtonsWorkOnTheWindowProcessedLast) {
   TFileDialog::ExecuteHook = [](TFileDialog &d) {
