@@ -1,6 +1,7 @@
 #include "workspace/gui/ObjTree.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 #include "elements/SolidObj.h"
 #include "platform/host.h"
@@ -79,24 +80,31 @@ void TObjTree::AddTreeObj(TSolid *e, long index) {
     const std::string t = GetMsg(e, j, static_cast<int>(index), &spc);
     AddNode(node, t, spc >= 0 ? SpcImageIndex : 0);
   }
-  setCurrentItem(node);
+  if (!rebuilding_) setCurrentItem(node);
 }
 
 void TObjTree::RefreshTree(TSolid *s) {
   if (!ObjVcl) return;
-  setUpdatesEnabled(false);
-  clear();
   TSolidObj *g = ObjVcl->GetObj();
-  for (int i = 0; i < g->GetCount(); ++i) AddTreeObj(g->GetChild(i), i);
-  setUpdatesEnabled(true);
-  if (!s) {
-    selectedObj_ = nullptr;
-    return;
+  {
+    // The nodes come back without selecting each in turn; the change event
+    // fires once, for the node selected in the end (none without s).
+    const QSignalBlocker quiet(this);
+    rebuilding_ = true;
+    setUpdatesEnabled(false);
+    clear();
+    for (int i = 0; i < g->GetCount(); ++i) AddTreeObj(g->GetChild(i), i);
+    setUpdatesEnabled(true);
+    rebuilding_ = false;
+    setCurrentItem(nullptr);
+    if (!s) {
+      selectedObj_ = nullptr;
+    } else if (const int found = g->Find(s); found != -1) {
+      if (QTreeWidgetItem *node = SearchNode(found & 0xFFFF)) setCurrentItem(node);
+      selectedObj_ = s;
+    }
   }
-  const int found = g->Find(s);
-  if (found == -1) return;
-  if (QTreeWidgetItem *node = SearchNode(found & 0xFFFF)) setCurrentItem(node);
-  selectedObj_ = s;
+  if (OnChange) OnChange(currentItem());
 }
 
 void TObjTree::DeleteSelect(int) { RefreshTree(nullptr); }

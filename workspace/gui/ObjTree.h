@@ -32,7 +32,8 @@ public:
   void SetSpcVcl(TPrgSpcVcl *vcl);
 
   // Rebuilds every node; selects the node of s when s is in the document,
-  // else (s null) leaves no selected element.
+  // else (s null) leaves no selected element. The change event fires once,
+  // with the node selected in the end (null for none).
   void RefreshTree(TSolid *s);
   // Appends the nodes of one element, numbered index + 1 (index -1: the
   // element just appended, numbered by the element count), and selects it.
@@ -78,4 +79,5 @@ private:
   QPointer<TPrgSpcVcl> SpcVcl;
   TSolid *selectedObj_ = nullptr;
   int selectedRow_ = 0;
+  bool rebuilding_ = false;
 };

@@ -230,7 +230,8 @@ TEST_F(ViewWindow, MouseOnTheViewsTakesPointsPicksZoomsAndMovesTheFrame) {
   const mTPoint on = v->GetImgDoc()->WorldToScreen(8.0f, 1.0f);
   EXPECT_EQ(w->Doc->Select(on.x, on.y + 2, false), line);
   EXPECT_EQ(line->Selected, 1);
-  EXPECT_EQ(w->Doc->Select(on.x, on.y + 4, false), nullptr);
+  EXPECT_EQ(w->Doc->Select(on.x, on.y + 3, false), line);
+  EXPECT_EQ(w->Doc->Select(on.x, on.y + 5, false), nullptr);
   // Picking another element takes the highlight from the first.
   for (float px : {3.0f, 15.0f}) w->Doc->PushPoint2D(TPoint2D(px, 10.0f));
   w->Doc->CheckInput(0);
