@@ -13,6 +13,8 @@
 #include <QToolButton>
 
 #include "elements/DrawContext.h"
+#include "elements/MeaFile.h"
+#include "elements/SPoint.h"
 #include "elements/Solid.h"
 #include "elements/SolidObj.h"
 #include "machine/PointsBuf.h"
@@ -153,6 +155,38 @@ TEST_F(ViewWindow, AnotherLengthUnitTakesTheTablesAndBothViewsAlong) {
   EXPECT_GT(GreyAt(w->ImageMea, 6.13f / 25.4f, 7.37f / 25.4f), 200);
   EXPECT_LT(GreyAt(w->ImageMea, 3.13f / 25.4f, 3.27f / 25.4f), 70);
   EXPECT_GT(GreyAt(w->WholeImg, 14.37f / 25.4f, 4.63f / 25.4f), 200);
+}
+
+TEST_F(ViewWindow, AMeasurementInInchesBringsTheTablesAndBothViewsToInches) {
+  ChooseFile(kSamples + "/plate.scn");
+  Click("spdTabLoad");
+  Click("spdBackground");
+  w->Doc->SetIsAxisCursorDraw(false);
+  w->Doc->SetIsDrawMark(false);
+  w->Doc->SetIsDrawText(false);
+  // A point in the big hole and one on the plate, saved in inches.
+  TMeaFile f;
+  for (const TPoint3D &p : {TPoint3D(6.13f, 7.37f, 0), TPoint3D(3.13f, 3.27f, 0)}) {
+    Points3DBuf.Add(p);
+    f.SolidObj.InputSolid(1, 0);
+  }
+  f.SolidObj.SetLengthUnit(unINCH, f.SolidObj.DegUnit);
+  ASSERT_TRUE(f.Save(home.file("inch.mea").c_str()));
+  ChooseFile(home.file("inch.mea"));
+  w->ObjOpenExecute();
+  ASSERT_EQ(w->SolidObjVcl1->GetItemNo(), 2);
+  EXPECT_EQ(w->SolidObjVcl1->GetLengthUnit(), unINCH);
+  EXPECT_EQ(w->ImgTab->GetLengthUnit(), unINCH);
+  EXPECT_EQ(w->ImageMea->GetLengthUnit(), unINCH);
+  EXPECT_EQ(w->WholeImg->GetLengthUnit(), unINCH);
+  // Each point lies over what the picture shows at its place.
+  auto *hole = dynamic_cast<TSPoint *>(w->SolidObjVcl1->GetObj()->GetChild(0));
+  auto *plate = dynamic_cast<TSPoint *>(w->SolidObjVcl1->GetObj()->GetChild(1));
+  ASSERT_TRUE(hole && plate);
+  EXPECT_NEAR(hole->x, 6.13f / 25.4f, 1e-5);
+  EXPECT_GT(GreyAt(w->ImageMea, hole->x, hole->y), 200);
+  EXPECT_LT(GreyAt(w->ImageMea, plate->x, plate->y), 70);
+  EXPECT_GT(GreyAt(w->WholeImg, hole->x, hole->y), 200);
 }
 
 TEST_F(ViewWindow, AGrabbedFrameBecomesThePlainTableOfThePixelSize) {
