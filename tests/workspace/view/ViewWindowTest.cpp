@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -22,8 +23,12 @@
 #include "tests/machine/LiveHost.h"
 #include "tests/machine/MachineReset.h"
 #include "tests/workspace/view/SampleWindowFixture.h"
+#include "tests/video/GridPicture.h"
 #include "tests/workspace/view/ViewFixture.h"
+#include "video/Bmp24.h"
 #include "video/ImgDoc.h"
+#include "video/ImgTab.h"
+#include "workspace/gui/ImgTabVcl.h"
 #include "video/gui/Image.h"
 #include "video/gui/ImageQt.h"
 #include "video/gui/VideoVCL.h"
@@ -187,6 +192,31 @@ TEST_F(ViewWindow, AMeasurementInInchesBringsTheTablesAndBothViewsToInches) {
   EXPECT_GT(GreyAt(w->ImageMea, hole->x, hole->y), 200);
   EXPECT_LT(GreyAt(w->ImageMea, plate->x, plate->y), 70);
   EXPECT_GT(GreyAt(w->WholeImg, hole->x, hole->y), 200);
+}
+
+TEST_F(ViewWindow, TheOperatorsThresholdIsTheOneTheGridIsCountedAt) {
+  // A faint grid: lines of grey 215 on 250.
+  TGridPicture g;
+  g.width = 640, g.height = 480, g.nx = 13, g.ny = 9, g.pitch = 40;
+  g.ground = 250, g.ink = 215;
+  TBmp24 picture = g.Draw().ToBmp24();
+  ASSERT_NE(picture.SaveFile(home.file("grid.bmp")), 0);
+  Click("spdBackground");
+  ChooseFile(home.file("grid.bmp"));
+  Click("spdLoadPic");
+  ASSERT_EQ(w->ImgTab->GetItemNo(), 1);
+  // At the shipped 200 the lines are no lines.
+  EXPECT_EQ(w->ImgTab->GetThreshold(), 200);
+  w->Doc->CorrectVideoWith("1.0");
+  EXPECT_TRUE(w->ImgTab->IsPlainTable(0));
+  // The level the operator sets is the one the grid is counted at (on the
+  // inverted picture, where the dark lines are the bright ones).
+  w->scrThreshold->setValue(20);
+  EXPECT_EQ(w->edtThreshold->text(), QStringLiteral("20"));
+  EXPECT_EQ(w->ImgTab->GetThreshold(), 20);
+  EXPECT_TRUE(w->Doc->CorrectVideoWith("1.0"));
+  EXPECT_FALSE(w->ImgTab->IsPlainTable(0));
+  EXPECT_EQ((*w->ImgTab->GetImgTabs()->At(0))->CountX, 13);
 }
 
 TEST_F(ViewWindow, AGrabbedFrameBecomesThePlainTableOfThePixelSize) {
