@@ -214,7 +214,7 @@ void TMapImgDocVCL::DrawOnViews(TSolid *e) {
 
 bool TMapImgDocVCL::InDocument(TSolid *e) {
   TSolidObjVcl *obj = objVcl_.data();
-  return e && obj && obj->FindIndex(e) != -1;
+  return e && obj && TObjTree::Holds(*obj->GetObj(), e);
 }
 
 // ------------------------------------------------------ point collection

@@ -18,6 +18,7 @@
 #include "workspace/gui/SolidObjVcl.h"
 
 class TSolid;
+class TSolidObj;
 
 class TObjTree : public QTreeWidget {
   Q_OBJECT
@@ -75,9 +76,16 @@ private:
   QTreeWidgetItem *NodeAt(int row) const;
   bool InDocument(const TSolid *e);
 
+public:
+  // e is an element of g or a part of one.
+  static bool Holds(TSolidObj &g, const TSolid *e);
+
+private:
+
   QPointer<TSolidObjVcl> ObjVcl;
   QPointer<TPrgSpcVcl> SpcVcl;
   TSolid *selectedObj_ = nullptr;
   int selectedRow_ = 0;
   bool rebuilding_ = false;
+  int rows_ = 0;  // nodes in the tree
 };
