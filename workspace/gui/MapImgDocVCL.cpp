@@ -291,7 +291,7 @@ void TMapImgDocVCL::CheckInput(int force) {
             // The picture follows the new part coordinates: the tables take
             // the transform the elements were moved by.
             if (ImgTabVcl) ImgTabVcl->SetAxis(PosBufGetMatrix());
-            RestoreImageAxis();
+            if (!RestoreImageAxis()) RedrawObj();  // no picture: the elements alone
             RefreshObjTree();
             if (!loading_) emit OnCheckInput(this, p);
             delete p;
