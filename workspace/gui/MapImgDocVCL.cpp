@@ -206,10 +206,10 @@ void TMapImgDocVCL::RefreshObjTree() {
   emit DocumentChanged();
 }
 
-void TMapImgDocVCL::DrawOnViews(TSolid *e) {
+void TMapImgDocVCL::DrawOnViews(TSolid *e, bool visibleOnly) {
   if (!e) return;
-  if (IMEAVcl && IMEAVcl->isVisible()) IMEAVcl->Draw(e);
-  if (ImgWholeVcl && ImgWholeVcl->isVisible()) ImgWholeVcl->Draw(e);
+  if (IMEAVcl && (!visibleOnly || IMEAVcl->isVisible())) IMEAVcl->Draw(e);
+  if (ImgWholeVcl && (!visibleOnly || ImgWholeVcl->isVisible())) ImgWholeVcl->Draw(e);
 }
 
 bool TMapImgDocVCL::InDocument(TSolid *e) {
@@ -318,12 +318,12 @@ void TMapImgDocVCL::AddTreeObj(TSolid *p) {
 void TMapImgDocVCL::NodeChange(QTreeWidgetItem *node) {
   if (SelectedSolid && InDocument(SelectedSolid)) {
     SelectedSolid->Selected = 0;
-    DrawOnViews(SelectedSolid);
+    DrawOnViews(SelectedSolid, false);
   }
   if (ObjTree) ObjTree->NodeChange(node);
   // Without the object tree nothing is selected.
   SelectedSolid = ObjTree ? ObjTree->GetSelectedObj() : nullptr;
-  DrawOnViews(SelectedSolid);
+  DrawOnViews(SelectedSolid, true);
   emit SelectionChanged();
 }
 

@@ -288,9 +288,9 @@ private:
   void SamplePreview();
   void ShowPreview(const TBmp24 &picture);
   int SelectedIndex();
-  // Draws the element again on each view that is shown (its selection flag
-  // decides how).
-  void DrawOnViews(TSolid *e);
+  // Draws the element again on each linked view, or on each one that is
+  // shown (its selection flag decides how).
+  void DrawOnViews(TSolid *e, bool visibleOnly);
   bool InDocument(TSolid *e);
   bool ClipToPicture();
   // The length between the drag's ends corrected through the dialog; the
