@@ -55,16 +55,19 @@ int TSAxisTriXY::Measure() {
   int status = P.Measure();
   if (status == kMeasureDone) status = BaseLine.Measure();
   if (status != kMeasureDone) return status;
-  // The point-line values are kept current, also for a point at an end of
-  // the line (whose foot is that end).
-  Finish();
+  // The foot of the perpendicular only for a point beside the line's ends: a
+  // point at an end is the origin itself, with no box about coincident points.
+  if (!IsEndPoint()) Finish();
   return MakeMatrix();
 }
 
+bool TSAxisTriXY::IsEndPoint() const {
+  return IsEqual3D(P.Pos(), BaseLine.Start.Pos(), kEndPointTolerance) ||
+         IsEqual3D(P.Pos(), BaseLine.End.Pos(), kEndPointTolerance);
+}
+
 int TSAxisTriXY::MakeMatrix() {
-  const bool endPoint = IsEqual3D(P.Pos(), BaseLine.Start.Pos(), kEndPointTolerance) ||
-                        IsEqual3D(P.Pos(), BaseLine.End.Pos(), kEndPointTolerance);
-  Origin = endPoint ? P : Q;
+  Origin = IsEndPoint() ? P : Q;
   BuildMatrix(Origin.Pos(), AngleToReference(BaseLine));
   return 1;
 }

@@ -45,6 +45,8 @@ public:
   int GetType() const override;
   int Measure() override;
   int MakeMatrix();
+  // P equals the start or the end of L within 1e-5 on every axis.
+  bool IsEndPoint() const;
 };
 
 // Origin: P; axis: L.

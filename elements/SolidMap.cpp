@@ -85,24 +85,22 @@ TSolid *TSolidMap::Find(const mTPoint &pixel) const {
   const long long x = pixel.x, y = pixel.y;
   if (!Inside(x, y)) return nullptr;
   if (TSolid *s = cells_[y][x]) return s;
-  // The window of the search: three pixels around, clipped to the map.
-  const long long left = x - 3 < 0 ? 0 : x - 3, right = x + 3 > width_ - 1 ? width_ - 1 : x + 3;
-  const long long top = y - 3 < 0 ? 0 : y - 3, bottom = y + 3 > height_ - 1 ? height_ - 1 : y + 3;
+  // The nearest marked cell within three pixels: nearest rows first (below
+  // before above), within a row nearest columns first (right before left).
+  // Cells beside the map are skipped, so an edge row or column searches as
+  // far into the map as any other.
+  auto at = [&](long long cx, long long cy) -> TSolid * { return Inside(cx, cy) ? cells_[cy][cx] : nullptr; };
   auto scanRow = [&](long long row) -> TSolid * {
-    for (long long dx = 0; dx <= 2; ++dx) {
-      if (x + dx > right) return nullptr;
-      if (TSolid *s = cells_[row][x + dx]) return s;
+    for (long long dx = 0; dx <= kPickReach; ++dx) {
+      if (TSolid *s = at(x + dx, row)) return s;
       if (dx == 0) continue;
-      if (x - dx < left) return nullptr;
-      if (TSolid *s = cells_[row][x - dx]) return s;
+      if (TSolid *s = at(x - dx, row)) return s;
     }
     return nullptr;
   };
-  for (long long dy = 0; dy <= 2; ++dy) {
-    if (y + dy > bottom) return nullptr;
+  for (long long dy = 0; dy <= kPickReach; ++dy) {
     if (TSolid *s = scanRow(y + dy)) return s;
     if (dy == 0) continue;
-    if (y - dy < top) return nullptr;
     if (TSolid *s = scanRow(y - dy)) return s;
   }
   return nullptr;

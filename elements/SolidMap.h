@@ -29,9 +29,10 @@ public:
   void MarkPoint2(float x, float y, float z, TSolid *solid);
   // Every cell with px - h <= x < px + h and py - h <= y < py + h.
   void MarkSquare(const TPoint3D &point, int h, TSolid *solid);
-  // The element at the pixel, else the nearest one within two pixels (rows
-  // before columns, below before above, right before left); null outside the
-  // map or when nothing is there.
+  // The element at the pixel, else the nearest one within kPickReach pixels
+  // (rows before columns, below before above, right before left); null
+  // outside the map or when nothing is there.
+  static constexpr int kPickReach = 3;
   TSolid *Find(const mTPoint &pixel) const;
   TSolid *At(int x, int y) const;
 

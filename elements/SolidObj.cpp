@@ -135,7 +135,8 @@ TCode TSolidObj::RowToItem(int row) const {
     if (row < rows) return TCode(static_cast<short>(row), static_cast<short>(i));
     row -= rows;
   }
-  return TCode(-1);
+  // Past the last row: the element count and the rows in excess.
+  return GetCount() == 0 ? TCode(-1) : TCode(static_cast<short>(row), static_cast<short>(GetCount()));
 }
 
 int TSolidObj::ItemToRow(const TCode &item) const {

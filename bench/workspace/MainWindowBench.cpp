@@ -21,6 +21,7 @@
 #include "video/Bmp24.h"
 #include "video/ImgTab.h"
 #include "workspace/gui/DataToolDlg.h"
+#include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/document/SolidObjVcl.h"
 
@@ -124,5 +125,60 @@ void BM_Anchor_QueueOnePoint(benchmark::State &state) {
   }
 }
 BENCHMARK(BM_Anchor_QueueOnePoint);
+
+// One point through the whole window into a new element of a document of
+// n elements: the element drawn on both views, its nodes appended to the
+// tree, the SPC refresh, and the events that follow. The figure should not
+// grow with n. Anchor: the measuring view drawing the newest element alone.
+void BM_OneElementThroughTheWindow(benchmark::State &state) {
+  App();
+  TRecorderHost host;
+  SetHost(&host);
+  SetSoundEcho(0);
+  const int n = static_cast<int>(state.range(0));
+  THome home(n);
+  auto *w = new TDataToolDlg;
+  w->resize(1280, 800);
+  w->show();
+  while (!w->IsIdleDone) QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  w->Doc->SetInputData(1);
+  float x = 0;
+  for (auto _ : state) {
+    w->Doc->PushPoint2D(TPoint2D(x += 0.01f, 50));
+    w->Doc->CheckInput(0);
+    QCoreApplication::processEvents();
+    if (w->SolidObjVcl1->GetItemNo() >= n + 200) {
+      state.PauseTiming();
+      while (w->SolidObjVcl1->GetItemNo() > n) w->SolidObjVcl1->Detach(w->SolidObjVcl1->GetItemNo() - 1);
+      w->Doc->SelectedSolid = nullptr;
+      w->Doc->RedrawObj();
+      w->Doc->RefreshObjTree();
+      QCoreApplication::processEvents();
+      x = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["elements"] = w->SolidObjVcl1->GetItemNo();
+  delete w;
+  SetHost(nullptr);
+}
+BENCHMARK(BM_OneElementThroughTheWindow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+void BM_Anchor_DrawTheNewestElementOnTheView(benchmark::State &state) {
+  App();
+  TRecorderHost host;
+  SetHost(&host);
+  THome home(static_cast<int>(state.range(0)));
+  auto *w = new TDataToolDlg;
+  w->resize(1280, 800);
+  w->show();
+  while (!w->IsIdleDone) QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  for (auto _ : state) w->ImageMea->AppendDraw();
+  delete w;
+  SetHost(nullptr);
+}
+BENCHMARK(BM_Anchor_DrawTheNewestElementOnTheView)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 }  // namespace

@@ -39,13 +39,23 @@ TEST_F(AxisTest, PointAndLineFrames) {
   EXPECT_POINT_NEAR(dynamic_cast<TSAxis &>(*e).Origin, 5, 3, 0, 1e-5);
   EXPECT_PART(5, 3, 0, 0, 0, 0);
 
-  // A point that is an end point of the line is the origin itself.
-  PosBufSetMatrix(Identity4());
-  Queue(10, 0, 0);
-  QueueXY({{0, 0}, {10, 0}});
-  e.reset(group.InputSolid(257, 0));
-  EXPECT_POINT_NEAR(dynamic_cast<TSAxis &>(*e).Origin, 10, 0, 0, 1e-5);
-  EXPECT_PART(10, 0, 0, 0, 0, 0);
+  // A point at either end of the line is the origin itself, with no box
+  // about coincident points.
+  struct Case {
+    int type;
+    float px, py;
+  } cases[] = {{257, 10, 0}, {257, 0, 0}};
+  for (const Case &c : cases) {
+    PosBufSetMatrix(Identity4());
+    host.ClearRecord();
+    Queue(c.px, c.py, 0);
+    QueueXY({{0, 0}, {10, 0}});
+    e.reset(group.InputSolid(c.type, 0));
+    ASSERT_NE(e, nullptr) << c.type << " at " << c.px;
+    EXPECT_TRUE(host.boxes.empty()) << c.type << " at " << c.px << ": " << host.boxes[0].text;
+    EXPECT_POINT_NEAR(dynamic_cast<TSAxis &>(*e).Origin, c.px, c.py, 0, 1e-5);
+    EXPECT_PART(c.px, c.py, 0, 0, 0, 0);
+  }
 }
 
 TEST_F(AxisTest, MidpointFrameFollowsTheAxisSetting) {

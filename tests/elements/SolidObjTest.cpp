@@ -194,7 +194,11 @@ TEST_F(SolidObjTest, TreeRowsAndItems) {
     EXPECT_EQ(item[1], c.part) << c.row;
     EXPECT_EQ(group.ItemToRow(item), c.row);
   }
-  EXPECT_EQ(group.RowToItem(10).GetCode(), -1);
+  // Past the last row: the element count and the excess.
+  for (int row : {10, 13}) {
+    EXPECT_EQ(group.RowToItem(row)[0], 2) << row;
+    EXPECT_EQ(group.RowToItem(row)[1], row - 10) << row;
+  }
   EXPECT_EQ(group.RowToItem(-1).GetCode(), -1);
   EXPECT_EQ(group.ItemToRow(TCode(short(0), short(2))), -1);
   EXPECT_EQ(group.ItemToRow(TCode(short(0), short(-1))), -1);

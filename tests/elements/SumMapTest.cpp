@@ -181,13 +181,17 @@ TEST_F(PickMapTest, MarkingStaysInsideTheMap) {
   EXPECT_EQ(map.At(100, 0), nullptr);
 }
 
-TEST_F(PickMapTest, FindSearchesNearestRowsThenColumns) {
+TEST_F(PickMapTest, FindTakesTheNearestWithinThreePixels) {
   TSolidMap map(80, 100, &view);
   map.MarkSquare(TPoint3D(50, 50, 0), 5, &a);  // columns 45 .. 54
-  EXPECT_EQ(map.Find(mTPoint(56, 50)), &a);    // two pixels right of the square
-  EXPECT_EQ(map.Find(mTPoint(57, 50)), nullptr);
-  EXPECT_EQ(map.Find(mTPoint(50, 56)), &a);
-  EXPECT_EQ(map.Find(mTPoint(50, 57)), nullptr);
+  // Three pixels beside the square are found, four are not.
+  EXPECT_EQ(map.Find(mTPoint(57, 50)), &a);
+  EXPECT_EQ(map.Find(mTPoint(58, 50)), nullptr);
+  EXPECT_EQ(map.Find(mTPoint(42, 50)), &a);
+  EXPECT_EQ(map.Find(mTPoint(41, 50)), nullptr);
+  EXPECT_EQ(map.Find(mTPoint(50, 57)), &a);
+  EXPECT_EQ(map.Find(mTPoint(50, 58)), nullptr);
+  EXPECT_EQ(map.Find(mTPoint(57, 57)), &a);  // three rows and three columns off
 
   map.Clear();
   map.SetAt(mTPoint(20, 20), &a);
@@ -201,25 +205,19 @@ TEST_F(PickMapTest, FindSearchesNearestRowsThenColumns) {
   map.SetAt(mTPoint(20, 21), &a);
   map.SetAt(mTPoint(20, 19), &b);
   EXPECT_EQ(map.Find(mTPoint(20, 20)), &a);  // below before above
-  map.SetAt(mTPoint(22, 20), &b);
+  map.SetAt(mTPoint(23, 20), &b);
   EXPECT_EQ(map.Find(mTPoint(20, 20)), &b);  // the same row before the next
 
-  // The top row: the row below is scanned before the row above ends the
-  // search; two rows below are never reached.
-  map.Clear();
-  map.SetAt(mTPoint(30, 1), &a);
-  EXPECT_EQ(map.Find(mTPoint(30, 0)), &a);
-  map.Clear();
-  map.SetAt(mTPoint(30, 2), &a);
-  EXPECT_EQ(map.Find(mTPoint(30, 0)), nullptr);
-  // The bottom row: the missing row below ends the search at once.
-  map.Clear();
-  map.SetAt(mTPoint(30, 78), &a);
-  EXPECT_EQ(map.Find(mTPoint(30, 79)), nullptr);
-  // The left edge: a missing column ends the row.
-  map.Clear();
-  map.SetAt(mTPoint(1, 10), &a);
-  EXPECT_EQ(map.Find(mTPoint(0, 10)), &a);
+  // At the edges of the map the search reaches as far inwards as anywhere:
+  // top row, bottom row, left and right column.
+  struct Edge {
+    mTPoint marked, click;
+  } edges[] = {{{30, 3}, {30, 0}}, {{30, 76}, {30, 79}}, {{3, 10}, {0, 10}}, {{96, 10}, {99, 10}}};
+  for (const Edge &e : edges) {
+    map.Clear();
+    map.SetAt(e.marked, &a);
+    EXPECT_EQ(map.Find(e.click), &a) << e.click.x << "," << e.click.y;
+  }
   // Pixels outside the map find nothing.
   map.SetAt(mTPoint(0, 0), &a);
   EXPECT_EQ(map.Find(mTPoint(-1, 0)), nullptr);

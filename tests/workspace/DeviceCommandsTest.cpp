@@ -302,7 +302,7 @@ TEST_F(DeviceCommands, TheLanguageSwitchRereadsTheOpenFormsAndTheAdviceTables) {
 
   w->actLanguageExecute(1);
   EXPECT_EQ(manual->title(), QStringLiteral("Manual"));
-  EXPECT_EQ(w->Button("spdTab1")->toolTip(), QStringLiteral("Calibration table 1"));
+  EXPECT_EQ(w->Button("spdTab1")->toolTip(), QString());  // no table name: no hint
   EXPECT_EQ(w->Button("spdZoomSize")->toolTip(), QStringLiteral("Show range"));
   EXPECT_EQ(expand->text(), QStringLiteral("Expand all"));
   EXPECT_EQ(DlgPasswd->StaticText1->text(), QStringLiteral("Password:"));

@@ -49,6 +49,7 @@
 #include "video/gui/VideoVCL.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/ObjTree.h"
 #include "workspace/gui/OpenGLObj.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
@@ -105,10 +106,11 @@ TEST_F(MainWindow, FirstStartCopiesTheShippedSettingsAndSaysNothing) {
   EXPECT_EQ(w->Doc->GetInputData(), 1);
   EXPECT_FALSE(w->MachineXYZ1->Enabled());
   EXPECT_EQ(w->edtX->text(), QStringLiteral("000.0000"));
-  // Every tool button has its hint and a picture of its own.
+  // Every tool button has its hint and a picture of its own; the table
+  // buttons' hints are their table names, empty here.
   for (const auto &[name, b] : w->Buttons) {
     if (name == "spdPlane") continue;
-    EXPECT_FALSE(b->toolTip().isEmpty()) << name;
+    EXPECT_EQ(b->toolTip().isEmpty(), name.rfind("spdTab", 0) == 0 && name.size() == 7) << name;
     EXPECT_FALSE(b->icon().isNull()) << name;
   }
   EXPECT_EQ(w->Action("actMarkInput")->shortcut(), QKeySequence(Qt::Key_F5));
@@ -139,7 +141,10 @@ TEST_F(MainWindow, AWindowsWrittenSettingsFileIsTakenAsWritten) {
   EXPECT_EQ(w->PageControlRight->currentWidget(), w->tabZoomAll);
   EXPECT_EQ(w->Button("spdTab2")->toolTip(), QStringLiteral("零件.tab"));
   EXPECT_EQ(Items(), 4);  // the element file of the Object key, found whatever its case
-  EXPECT_TRUE(PumpUntil([this] { return w->ObjList->count() == 4; }));
+  EXPECT_EQ(w->ObjTree1->topLevelItemCount(), 4);
+  // Nothing is selected after the load at start-up.
+  EXPECT_EQ(w->Doc->SelectedSolid, nullptr);
+  EXPECT_EQ(w->ObjTree1->currentItem(), nullptr);
 }
 
 TEST_F(MainWindow, AnEmptyOrDamagedSettingsFileStartsWithDefaultsAndSaysSoOnce) {
@@ -403,7 +408,7 @@ TEST_P(MachinePoints, ThreeMachinePointsBecomeOneCircle) {
   EXPECT_EQ(Item(0)->GetType(), 5);
   EXPECT_NEAR(Item(0)->GetValue(0), 10, 1e-3);
   EXPECT_NEAR(Item(0)->GetValue(1), -5, 1e-3);
-  EXPECT_TRUE(PumpUntil([this] { return w->ObjList->count() == 1; }));  // refreshed in the next turn
+  EXPECT_EQ(w->ObjTree1->topLevelItemCount(), 1);
   EXPECT_EQ(Points3DBufCount(), 0);
   // The readouts follow the box.
   EXPECT_TRUE(PumpUntil([&] { return w->edtX->text() == QStringLiteral("8.0000"); }, 1500))
@@ -519,22 +524,38 @@ TEST_F(MainWindow, MeasurementFilesOpenAndSaveThroughTheWindow) {
   w->ObjOpenExecute();
   EXPECT_EQ(Items(), 3);
 
-  // A row of the result list selects its element; delete removes it.
-  ASSERT_TRUE(PumpUntil([this] { return w->ObjList->count() == 3; }));
-  w->ObjList->setCurrentRow(1);
+  // A loaded document has nothing selected: delete deletes nothing.
+  ASSERT_EQ(w->ObjTree1->topLevelItemCount(), 3);
+  EXPECT_EQ(w->Doc->SelectedSolid, nullptr);
+  EXPECT_EQ(w->ObjTree1->currentItem(), nullptr);
+  w->ObjDeleteExecute();
+  EXPECT_EQ(Items(), 3);
+  // A node of the tree selects its element; delete removes it and selects
+  // the one now at its index, or the new last one after the last.
+  w->ObjTree1->setCurrentItem(w->ObjTree1->SearchNode(1));
   EXPECT_EQ(w->Doc->SelectedSolid, Item(1));
   EXPECT_EQ(Item(1)->Selected, 1);
-  TSolid *third = Item(2);
+  TSolid *first = Item(0), *third = Item(2);
   w->ObjDeleteExecute();
   ASSERT_EQ(Items(), 2);
   EXPECT_EQ(Item(1), third);
+  EXPECT_EQ(w->Doc->SelectedSolid, third);
+  EXPECT_EQ(third->Selected, 1);
+  EXPECT_EQ(w->ObjTree1->currentItem(), w->ObjTree1->SearchNode(1));
+  w->ObjDeleteExecute();
+  ASSERT_EQ(Items(), 1);
+  EXPECT_EQ(w->Doc->SelectedSolid, first);
+  EXPECT_EQ(w->ObjTree1->currentItem(), w->ObjTree1->SearchNode(0));
+  // Loading again leaves nothing selected.
+  ChooseFile(home.file("in.mea"));
+  w->ObjOpenExecute();
+  ASSERT_EQ(Items(), 3);
   EXPECT_EQ(w->Doc->SelectedSolid, nullptr);
-  w->ObjDeleteExecute();  // nothing selected: nothing deleted
-  EXPECT_EQ(Items(), 2);
+  EXPECT_EQ(w->ObjTree1->currentItem(), nullptr);
 
   host.Answer(mrNo);
   w->ObjClearExecute();
-  EXPECT_EQ(Items(), 2);
+  EXPECT_EQ(Items(), 3);
   host.Answer(mrYes);
   w->ObjClearExecute();
   EXPECT_EQ(Items(), 0);

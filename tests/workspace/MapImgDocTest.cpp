@@ -28,6 +28,7 @@
 #include "workspace/gui/MapImgDocVCL.h"
 #include "video/gui/Image.h"
 #include "workspace/gui/DlgCorrectH.h"
+#include "workspace/gui/ImgTabVcl.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/document/SolidObjVcl.h"
 
@@ -370,8 +371,30 @@ TEST_F(Controller, ARemovedDocumentLeavesNothingToBuildInto) {
   EXPECT_EQ(doc.GetObjVcl(), nullptr);
   doc.SetInputData(1);
   Point(1, 1);
+  QSignalSpy bank(&doc, &TMapImgDocVCL::OnBnkPoint);
+  QSignalSpy built(&doc, &TMapImgDocVCL::OnCheckInput);
   doc.CheckInput(1);
   EXPECT_EQ(doc.BnkPointNo(), 1);
+  EXPECT_EQ(bank.count(), 0);  // without a document the check does nothing at all
+  EXPECT_EQ(built.count(), 0);
+}
+
+TEST_F(Controller, TheThresholdIsTheCalibrationComponentsOnceLinked) {
+  TImgTabVcl tab;
+  doc.SetThreshold(120);  // before the link: the controller's own
+  EXPECT_EQ(doc.GetThreshold(), 120);
+  tab.SetThreshold(200);
+  doc.SetImgTabVcl(&tab);
+  EXPECT_EQ(doc.GetThreshold(), 200);
+  doc.SetThreshold(90);
+  EXPECT_EQ(tab.GetThreshold(), 90);
+  tab.SetThreshold(150);  // a table file brings its own
+  EXPECT_EQ(doc.GetThreshold(), 150);
+  TTempDir dir;
+  dir.write("t.ini", "[Desktop]\nThreshold=60\n");
+  doc.LoadIniFile(dir.file("t.ini").c_str(), "Desktop");
+  EXPECT_EQ(tab.GetThreshold(), 60);
+  doc.SetImgTabVcl(nullptr);
 }
 
 // Runs f on the modal dialog once exec() shows it.

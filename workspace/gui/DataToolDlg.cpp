@@ -55,6 +55,7 @@
 #include "workspace/gui/BSLed.h"
 #include "workspace/gui/LanguageVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
+#include "workspace/gui/ObjTree.h"
 #include "workspace/gui/ImageViews.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
@@ -72,7 +73,7 @@ QIcon IconOf(const QString &name) {
 }
 
 // A text of the forms in the language they are read in.
-QString FormText(const QString &chinese) {
+[[maybe_unused]] QString FormText(const QString &chinese) {
   if (GetLanguage() != lgEnglish) return chinese;
   const QString en = TranslateText(chinese, true);
   return en.isEmpty() ? chinese : en;
@@ -538,11 +539,7 @@ void TDataToolDlg::BuildLayout() {
   Speed(toolObj, "spdMMInch", QStringLiteral("單位切換"), 0, &TDataToolDlg::UnitChangeExecute);
   Speed(toolObj, "spdAngle", QStringLiteral("角度切換(度 / 度分秒)"), 0, &TDataToolDlg::DegChangeExecute);
   Speed(toolObj, "spdFormData", QStringLiteral("抬頭資料"), 0, &TDataToolDlg::HeadDataExecute);
-  resLay->addWidget(toolObj);
-  ObjList = new QListWidget(tabResult);
-  ObjList->setObjectName(QStringLiteral("ObjList"));
-  ObjList->setUniformItemSizes(true);
-  resLay->addWidget(ObjList, 1);
+  resLay->addWidget(toolObj);  // the object tree follows below it
   PageControlRight->addTab(tabResult, QStringLiteral("結果"));
 
   tabMacro = new QWidget;
@@ -888,13 +885,12 @@ void TDataToolDlg::LinkComponents() {
   connect(Doc, &TMapImgDocVCL::OnDrawMarkSwitch, this, &TDataToolDlg::DocDrawMarkSwitch);
   connect(Doc, &TMapImgDocVCL::OnWorldDisplay, this, &TDataToolDlg::DocWorldDisplay);
   connect(Doc, &TMapImgDocVCL::OnPastRead, this, &TDataToolDlg::DocPastRead);
+  // The controller has redrawn the views and the tree; the 3D view follows.
   connect(Doc, &TMapImgDocVCL::DocumentChanged, this, [this] {
-    RefreshObjList();
     if (OpenGLObj1) OpenGLObj1->update();
   });
-  // The result list stands in for the object tree: its row is the selection.
-  connect(ObjList, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (!fillingList_) Doc->SelectIndex(row);
+  connect(Doc, &TMapImgDocVCL::ElementAppended, this, [this] {
+    if (OpenGLObj1) OpenGLObj1->update();
   });
   connect(Doc, &TMapImgDocVCL::SelectionChanged, ImageMea, qOverload<>(&QWidget::update));
   connect(MachineXYZ1, &TMachineXYZ::OnPositionSet, this, &TDataToolDlg::MachineXYZ1PositionSet);
@@ -956,7 +952,7 @@ bool TDataToolDlg::LoadSetup(const std::string &fileName) {
     for (int i = 0; i < 5; ++i) {
       TableName[i] = s.TableName[i];
       if (TSpeedButton *b = Button("spdTab" + std::to_string(i + 1)))
-        b->setToolTip(TableName[i].empty() ? FormText(QStringLiteral("校正檔%1").arg(i + 1)) : QStr(TableName[i]));
+        b->setToolTip(QStr(TableName[i]));
     }
     ProgramName = s.ProgramName;
     setWindowTitle(QStr(ProgramName));
@@ -997,7 +993,7 @@ void TDataToolDlg::AppIdle() {
   if (FileExists(IniFileName)) {
     Doc->RestoreImage();
     RefreshUnitGlyph();
-    RefreshObjList();
+    if (ObjTree1) ObjTree1->RefreshTree(nullptr);
     MachineXYZ1->LoadIniFile(IniFileName, "MachineXYZ");
     SetValueDecimals(MachineXYZ1->DigNo());
     Video->LoadIniFile(IniFileName, "Video");
@@ -1066,7 +1062,6 @@ bool TDataToolDlg::LoadObjectFile(const std::string &fileName) {
   const bool ok = Doc->LoadObjectFile(fileName);
   RefreshUnitGlyph();
   RefreshDegGlyph();
-  RefreshObjList();
   return ok;
 }
 
@@ -1110,30 +1105,6 @@ void TDataToolDlg::SetPageVisible(bool show) {
 }
 
 void TDataToolDlg::DrawCursorBoth(float x, float y) { DrawCursorViews(*this, x, y); }
-
-// Several changes in one turn of the event loop refresh the list once.
-void TDataToolDlg::RefreshObjList() {
-  if (listPending_) return;
-  listPending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    listPending_ = false;
-    FillObjList();
-  });
-}
-
-void TDataToolDlg::FillObjList() {
-  fillingList_ = true;
-  ObjList->clear();
-  TSolidObj *g = SolidObjVcl1->GetObj();
-  int selected = -1;
-  for (int i = 0; g && i < g->GetCount(); ++i) {
-    ObjList->addItem(QStr(g->GetItemText(i)));
-    if (g->GetItems()[i] == Doc->SelectedSolid) selected = i;
-  }
-  if (selected >= 0) ObjList->setCurrentRow(selected);
-  else if (ObjList->count() > 0) ObjList->scrollToBottom();
-  fillingList_ = false;
-}
 
 // ================================================================ closing
 

@@ -323,7 +323,6 @@ public:
   QWidget *Panel2;
   QTabWidget *PageControlRight;
   QWidget *tabResult, *tabMacro, *tabZoomAll, *tabImgProc;
-  QListWidget *ObjList;  // the elements as text until the object tree is there
   TPrgListBox *ListBox1;
   QSlider *trkDemoDelay;
   QScrollBar *scrThreshold, *scrImgSample, *scrDilateErode;
@@ -377,8 +376,6 @@ private:
   void Press(TSpeedButton *b);
   void Release(TSpeedButton *b);
   void GroupToggled(TSpeedButton *b, bool down);
-  void RefreshObjList();
-  void FillObjList();
   bool Unlocked();
   void SetReadout(QLabel *l, int i, float v, const std::string &fmt);
 
@@ -386,8 +383,6 @@ private:
   std::map<TSpeedButton *, int> glyph_;
   std::string tempDir_;
   bool drawBackImg_ = false;
-  bool listPending_ = false;
-  bool fillingList_ = false;
 };
 
 extern QPointer<TDataToolDlg> DataToolDlg;

@@ -83,9 +83,8 @@ void LinkImageViews(TDataToolDlg &w) {
   QObject::connect(w.WholeImg, &TImgVcl::MouseDown, &w, &TDataToolDlg::WholeImgMouseDown);
   QObject::connect(w.WholeImg, &TImgVcl::MouseMove, &w, &TDataToolDlg::WholeImgMouseMove);
   QObject::connect(w.WholeImg, &TImgVcl::MouseUp, &w, &TDataToolDlg::WholeImgMouseUp);
-  // Every change of the document or of the part coordinates redraws both
-  // views (the overview with the frame of the measuring view).
-  QObject::connect(doc, &TMapImgDocVCL::DocumentChanged, &w, [&w] { RedrawViews(w); });
+  // The controller redraws both views itself: in full when the document or
+  // the part coordinates change, only the new element when one is appended.
 
   // The report picture of the Word and Excel output.
   TSolidObjVcl::ViewPictureHook = [](TImgVcl *v, int width) {

@@ -1,5 +1,6 @@
 #include "workspace/gui/MapImgDocVCL.h"
 
+#include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
 
@@ -10,10 +11,13 @@
 #include "elements/Solid.h"
 #include "elements/SolidObj.h"
 #include "machine/PointsBuf.h"
+#include "machine/PosBuf.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
 #include "video/gui/Image.h"
 #include "workspace/PointInput.h"
+#include "workspace/gui/ImgTabVcl.h"
+#include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/ObjTree.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
@@ -86,12 +90,17 @@ void TMapImgDocVCL::SetIsDrawMark(bool b) {
 
 // ------------------------------------------------ image-processing settings
 
-// The calibration component keeps the threshold once it is linked; until
-// then the controller's own value counts.
-int TMapImgDocVCL::GetThreshold() { return Threshold; }
+// The calibration component keeps the threshold once it is linked (its
+// tables count and edge with it); until then the controller's own value
+// counts.
+int TMapImgDocVCL::GetThreshold() {
+  if (ImgTabVcl) Threshold = ImgTabVcl->GetThreshold();
+  return Threshold;
+}
 
 void TMapImgDocVCL::SetThreshold(int v) {
   Threshold = v;
+  if (ImgTabVcl) ImgTabVcl->SetThreshold(v);
   ThresholdPreview();
 }
 
@@ -186,11 +195,27 @@ void TMapImgDocVCL::SamplePreview() {
 // Tables, views and the mouse on the views: MapImgDocViews.cpp.
 
 void TMapImgDocVCL::RedrawObj() {
-  emit DocumentChanged();
+  if (IMEAVcl) IMEAVcl->ShowDoc();
+  if (ImgWholeVcl) ImgWholeVcl->ShowDoc();
   WorldDisplay();
+  emit DocumentChanged();
 }
 
-void TMapImgDocVCL::RefreshObjTree() { emit DocumentChanged(); }
+void TMapImgDocVCL::RefreshObjTree() {
+  if (ObjTree) ObjTree->RefreshTree(SelectedSolid);
+  emit DocumentChanged();
+}
+
+void TMapImgDocVCL::DrawOnViews(TSolid *e, bool visibleOnly) {
+  if (!e) return;
+  if (IMEAVcl && (!visibleOnly || IMEAVcl->isVisible())) IMEAVcl->Draw(e);
+  if (ImgWholeVcl && (!visibleOnly || ImgWholeVcl->isVisible())) ImgWholeVcl->Draw(e);
+}
+
+bool TMapImgDocVCL::InDocument(TSolid *e) {
+  TSolidObjVcl *obj = objVcl_.data();
+  return e && obj && TObjTree::Holds(*obj->GetObj(), e);
+}
 
 // ------------------------------------------------------ point collection
 
@@ -257,15 +282,17 @@ int TMapImgDocVCL::BnkPointNo() const { return Points3DBufCount(); }
 
 void TMapImgDocVCL::CheckInput(int force) {
   TSolidObjVcl *obj = objVcl_.data();
-  if (obj && InputData >= 0) {
+  if (!obj) return;  // nothing to build into, nothing to report
+  if (InputData >= 0) {
     RunInputCheck(
         force, [&](int f) { return obj->InputSolid(InputData, f); }, [] { return Points3DBufCount(); },
         [&](TSolid *p) {
           if (dynamic_cast<TSAxis *>(p)) {
-            // The picture follows the new part coordinates (once the
-            // calibration component is linked), the views and tree redraw.
-            RestoreImageAxis();
-            emit DocumentChanged();
+            // The picture follows the new part coordinates: the tables take
+            // the transform the elements were moved by.
+            if (ImgTabVcl) ImgTabVcl->SetAxis(PosBufGetMatrix());
+            if (!RestoreImageAxis()) RedrawObj();  // no picture: the elements alone
+            RefreshObjTree();
             if (!loading_) emit OnCheckInput(this, p);
             delete p;
             return false;
@@ -278,17 +305,26 @@ void TMapImgDocVCL::CheckInput(int force) {
   FireBnkPoint();
 }
 
+// The new element is drawn over what the views show and its nodes are
+// appended to the tree; nothing is rebuilt.
 void TMapImgDocVCL::AddTreeObj(TSolid *p) {
   if (!p) return;
-  emit DocumentChanged();
+  if (IMEAVcl) IMEAVcl->AppendDraw();
+  if (ImgWholeVcl) ImgWholeVcl->AppendDraw();
+  if (ObjTree) ObjTree->AddTreeObj(p, -1);
+  emit ElementAppended(p);
 }
 
 void TMapImgDocVCL::NodeChange(QTreeWidgetItem *node) {
-  if (SelectedSolid) SelectedSolid->Selected = 0;
+  if (SelectedSolid && InDocument(SelectedSolid)) {
+    SelectedSolid->Selected = 0;
+    DrawOnViews(SelectedSolid, false);
+  }
   if (ObjTree) ObjTree->NodeChange(node);
   // Without the object tree nothing is selected.
   SelectedSolid = ObjTree ? ObjTree->GetSelectedObj() : nullptr;
-  emit SelectionChanged();  // the views draw it highlighted
+  DrawOnViews(SelectedSolid, true);
+  emit SelectionChanged();
 }
 
 void TMapImgDocVCL::SelectIndex(int index) {
@@ -322,8 +358,9 @@ void TMapImgDocVCL::ForceReadNum() {
 
 void TMapImgDocVCL::DeleteAll() {
   SelectedSolid = nullptr;
-  emit SelectionChanged();
   if (TSolidObjVcl *obj = objVcl_.data()) obj->Flush();
+  if (ObjTree) ObjTree->RefreshTree(nullptr);  // no node, no selection
+  emit SelectionChanged();
   RedrawObj();
   if (!IsReplaying()) Record({TCode(10)});
 }
@@ -336,13 +373,22 @@ int TMapImgDocVCL::SelectedIndex() {
 
 void TMapImgDocVCL::DeleteSelect(int i) {
   TSolidObjVcl *obj = objVcl_.data();
-  const int index = i < 0 ? SelectedIndex() : i;
+  int index = i < 0 ? SelectedIndex() : i;
   if (index < 0 || !obj || index >= obj->GetItemNo()) return;
+  if (ObjTree) {
+    const QSignalBlocker quiet(ObjTree);
+    ObjTree->setCurrentItem(nullptr);
+  }
   obj->Detach(index);
   SelectedSolid = nullptr;
-  RedrawObj();
+  if (ObjTree) ObjTree->DeleteSelect(index);
   emit SelectionChanged();
+  RedrawObj();
   if (!IsReplaying()) Record({TCode(0x10005), TCode(index)});
+  // The element now at the index is the selected one (the new last one when
+  // the last went).
+  if (index >= obj->GetItemNo()) index = obj->GetItemNo() - 1;
+  if (ObjTree && index >= 0) ObjTree->setCurrentItem(ObjTree->SearchNode(index));
 }
 
 void TMapImgDocVCL::PastRead(int i, int v) {
@@ -378,6 +424,7 @@ tagUnit TMapImgDocVCL::ChangeMMUnit() {
 
 int TMapImgDocVCL::ChangeDegUnit() {
   if (TSolidObjVcl *obj = objVcl_.data()) obj->ChangedegUnit();
+  RedrawObj();  // the angles drawn with the elements too
   RefreshObjTree();
   return 1;
 }
@@ -440,6 +487,10 @@ bool TMapImgDocVCL::LoadObjectFile(const std::string &fileName) {
     if (BnkPointNo() >= before) break;
   }
   IsRecording = recording;
+  // The tables and both views take the document's unit.
+  const tagUnit unit = obj->GetLengthUnit();
+  LengthUnit = unit;
+  UnitToViews(unit);
   RedrawObj();
   RefreshObjTree();
   return true;

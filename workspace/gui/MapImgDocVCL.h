@@ -272,8 +272,11 @@ signals:
   void OnAxisCursorSwitch(bool set);
   void OnDrawTextSwitch(bool set);
   void OnDrawMarkSwitch(bool set);
-  // The document or the part-coordinate system changed: views redraw.
+  // The document or the part-coordinate system changed (views and tree have
+  // been redrawn).
   void DocumentChanged();
+  // One element was appended to the document (drawn and in the tree).
+  void ElementAppended(TSolid *p);
   // Another element (or none) is selected.
   void SelectionChanged();
 
@@ -285,6 +288,10 @@ private:
   void SamplePreview();
   void ShowPreview(const TBmp24 &picture);
   int SelectedIndex();
+  // Draws the element again on each linked view, or on each one that is
+  // shown (its selection flag decides how).
+  void DrawOnViews(TSolid *e, bool visibleOnly);
+  bool InDocument(TSolid *e);
   bool ClipToPicture();
   // The length between the drag's ends corrected through the dialog; the
   // calibration scaled by the ratio.

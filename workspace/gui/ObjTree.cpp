@@ -1,6 +1,7 @@
 #include "workspace/gui/ObjTree.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 #include "elements/SolidObj.h"
 #include "platform/host.h"
@@ -23,6 +24,7 @@ TObjTree::TObjTree(QWidget *owner) : QTreeWidget(owner) {
   setObjectName(QStringLiteral("ObjTree1"));
   setHeaderHidden(true);
   setColumnCount(1);
+  setUniformRowHeights(true);  // every node one line: appending lays out fast
   connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current, QTreeWidgetItem *) {
     if (OnChange) OnChange(current);
   });
@@ -45,10 +47,20 @@ QTreeWidgetItem *TObjTree::AddNode(QTreeWidgetItem *parent, const std::string &t
   node->setText(0, QStr(text));
   node->setData(0, kImageRole, image);
   if (image >= 0 && image < static_cast<int>(Images.size())) node->setIcon(0, Images[image]);
+  ++rows_;
   return node;
 }
 
-bool TObjTree::InDocument(const TSolid *e) { return e && ObjVcl && ObjVcl->GetObj()->Find(e) != -1; }
+bool TObjTree::InDocument(const TSolid *e) { return e && ObjVcl && Holds(*ObjVcl->GetObj(), e); }
+
+bool TObjTree::Holds(TSolidObj &g, const TSolid *e) {
+  if (!e) return false;
+  // The elements themselves first, newest first (the usual selection), then
+  // their parts.
+  for (int i = g.GetCount() - 1; i >= 0; --i)
+    if (g.GetItems()[i] == e) return true;
+  return g.Find(e) != -1;
+}
 
 std::string TObjTree::GetMsg(TSolid *e, int j, int p, int *spcIndex) {
   if (spcIndex) *spcIndex = -1;
@@ -79,24 +91,32 @@ void TObjTree::AddTreeObj(TSolid *e, long index) {
     const std::string t = GetMsg(e, j, static_cast<int>(index), &spc);
     AddNode(node, t, spc >= 0 ? SpcImageIndex : 0);
   }
-  setCurrentItem(node);
+  if (!rebuilding_) setCurrentItem(node);
 }
 
 void TObjTree::RefreshTree(TSolid *s) {
   if (!ObjVcl) return;
-  setUpdatesEnabled(false);
-  clear();
   TSolidObj *g = ObjVcl->GetObj();
-  for (int i = 0; i < g->GetCount(); ++i) AddTreeObj(g->GetChild(i), i);
-  setUpdatesEnabled(true);
-  if (!s) {
-    selectedObj_ = nullptr;
-    return;
+  {
+    // The nodes come back without selecting each in turn; the change event
+    // fires once, for the node selected in the end (none without s).
+    const QSignalBlocker quiet(this);
+    rebuilding_ = true;
+    setUpdatesEnabled(false);
+    clear();
+    rows_ = 0;
+    for (int i = 0; i < g->GetCount(); ++i) AddTreeObj(g->GetChild(i), i);
+    setUpdatesEnabled(true);
+    rebuilding_ = false;
+    setCurrentItem(nullptr);
+    if (!s) {
+      selectedObj_ = nullptr;
+    } else if (const int found = g->Find(s); found != -1) {
+      if (QTreeWidgetItem *node = SearchNode(found & 0xFFFF)) setCurrentItem(node);
+      selectedObj_ = s;
+    }
   }
-  const int found = g->Find(s);
-  if (found == -1) return;
-  if (QTreeWidgetItem *node = SearchNode(found & 0xFFFF)) setCurrentItem(node);
-  selectedObj_ = s;
+  if (OnChange) OnChange(currentItem());
 }
 
 void TObjTree::DeleteSelect(int) { RefreshTree(nullptr); }
@@ -115,6 +135,14 @@ QTreeWidgetItem *TObjTree::NodeAt(int row) const {
 }
 
 int TObjTree::RowOf(const QTreeWidgetItem *node) const {
+  // The newest element's nodes, the usual case, without a walk: they are
+  // the last rows.
+  const int n = topLevelItemCount();
+  if (const QTreeWidgetItem *last = n > 0 ? topLevelItem(n - 1) : nullptr) {
+    const int first = rows_ - 1 - last->childCount();
+    if (node == last) return first;
+    if (node && node->parent() == last) return first + 1 + last->indexOfChild(const_cast<QTreeWidgetItem *>(node));
+  }
   int k = 0;
   for (int t = 0; t < topLevelItemCount(); ++t) {
     const QTreeWidgetItem *top = topLevelItem(t);
@@ -138,10 +166,14 @@ void TObjTree::NodeChange(QTreeWidgetItem *node) {
   if (row < 0) return;
   selectedRow_ = row;
   TSolidObj *g = ObjVcl->GetObj();
-  const TCode code = g->RowToItem(row);
-  if (code.GetCode() == -1 || code[0] < 0 || code[0] >= g->GetCount()) return;
+  // The element of the row: the node's own top-level node, found without a
+  // walk for the newest element.
+  const QTreeWidgetItem *top = node->parent() ? node->parent() : node;
+  const int n = topLevelItemCount();
+  const int index = n > 0 && topLevelItem(n - 1) == top ? n - 1 : g->RowToItem(row)[0];
+  if (index < 0 || index >= g->GetCount()) return;
   if (InDocument(selectedObj_)) selectedObj_->Selected = 0;
-  selectedObj_ = g->GetChild(code[0]);
+  selectedObj_ = g->GetChild(index);
   if (selectedObj_) selectedObj_->Selected = 1;
 }
 

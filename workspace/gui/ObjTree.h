@@ -18,6 +18,7 @@
 #include "workspace/document/SolidObjVcl.h"
 
 class TSolid;
+class TSolidObj;
 
 class TObjTree : public QTreeWidget {
   Q_OBJECT
@@ -32,7 +33,8 @@ public:
   void SetSpcVcl(TPrgSpcVcl *vcl);
 
   // Rebuilds every node; selects the node of s when s is in the document,
-  // else (s null) leaves no selected element.
+  // else (s null) leaves no selected element. The change event fires once,
+  // with the node selected in the end (null for none).
   void RefreshTree(TSolid *s);
   // Appends the nodes of one element, numbered index + 1 (index -1: the
   // element just appended, numbered by the element count), and selects it.
@@ -74,8 +76,16 @@ private:
   QTreeWidgetItem *NodeAt(int row) const;
   bool InDocument(const TSolid *e);
 
+public:
+  // e is an element of g or a part of one.
+  static bool Holds(TSolidObj &g, const TSolid *e);
+
+private:
+
   QPointer<TSolidObjVcl> ObjVcl;
   QPointer<TPrgSpcVcl> SpcVcl;
   TSolid *selectedObj_ = nullptr;
   int selectedRow_ = 0;
+  bool rebuilding_ = false;
+  int rows_ = 0;  // nodes in the tree
 };

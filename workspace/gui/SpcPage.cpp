@@ -368,7 +368,7 @@ TSpcPage *InstallSpcPage(TDataToolDlg &w) {
   w.PrgSpcVcl1->setObjectName(QStringLiteral("PrgSpcVcl1"));
   w.PrgSpcVcl1->SetObjVcl(w.SolidObjVcl1);
 
-  // The object tree takes the place of the element list.
+  // The object tree below the result tools.
   auto *tree = new TObjTree(w.tabResult);
   w.ObjTree1 = tree;
   tree->SpcImageIndex = 24;
@@ -379,30 +379,14 @@ TSpcPage *InstallSpcPage(TDataToolDlg &w) {
   tree->Images.assign(static_cast<std::size_t>(tree->SpcImageIndex) + 1, QIcon());
   tree->Images[0] = QIcon(blank);
   tree->Images[static_cast<std::size_t>(tree->SpcImageIndex)] = QIcon(QStringLiteral(":/icons/spcMark.svg"));
-  if (auto *lay = qobject_cast<QBoxLayout *>(w.tabResult->layout())) lay->insertWidget(lay->indexOf(w.ObjList), tree, 1);
-  w.ObjList->hide();
+  if (auto *lay = qobject_cast<QBoxLayout *>(w.tabResult->layout())) lay->addWidget(tree, 1);
   tree->SetObjVcl(w.SolidObjVcl1);
   tree->SetSpcVcl(w.PrgSpcVcl1);
   TMapImgDocVCL *doc = w.Doc;
   doc->SetObjTree(tree);
   doc->SetPrgSpcVcl(w.PrgSpcVcl1);
+  // The controller appends, selects and rebuilds the nodes itself.
   tree->OnChange = [&w](QTreeWidgetItem *node) { w.TreeView1Change(node); };
-  // Document changes rebuild the tree once per turn of the event loop; a new
-  // element gets the selection, as when its node is appended.
-  auto pending = std::make_shared<bool>(false);
-  auto count = std::make_shared<int>(w.SolidObjVcl1->GetItemNo());
-  TSolidObjVcl *objVcl = w.SolidObjVcl1;
-  QObject::connect(doc, &TMapImgDocVCL::DocumentChanged, tree, [tree, doc, objVcl, pending, count] {
-    if (*pending) return;
-    *pending = true;
-    QTimer::singleShot(0, tree, [tree, doc, objVcl, pending, count] {
-      *pending = false;
-      const int n = objVcl->GetItemNo();
-      TSolid *select = n > *count ? objVcl->GetObj()->GetChild(n - 1) : doc->SelectedSolid;
-      *count = n;
-      tree->RefreshTree(select);
-    });
-  });
 
   // The page takes the place of the SPC placeholder.
   auto *page = new TSpcPage(w.PrgSpcVcl1, w.tabSpc);

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <cmath>
 
 #include "elements/DrawContext.h"
@@ -258,13 +259,23 @@ TEST_F(MouseOnPlate, RecallWithShiftOrTheRightButtonAndTheOverviewsFrame) {
   ASSERT_NE(w->ObjTree1->SearchNode(1), nullptr);
   EXPECT_EQ(w->ObjTree1->currentItem(), w->ObjTree1->SearchNode(1));
   EXPECT_EQ(recalls, 0);
+  // The recalled line is measured again as a new element; the picked one
+  // stays selected.
   QTest::mouseClick(v, Qt::LeftButton, Qt::ShiftModifier, QPoint(first.x, first.y));
   EXPECT_EQ(recalls, 1);
+  Pump(20);
+  ASSERT_EQ(Items(), 3);
+  EXPECT_EQ(w->Doc->SelectedSolid, Item(0));
+  EXPECT_EQ(w->ObjTree1->currentItem(), w->ObjTree1->SearchNode(0));
+  EXPECT_EQ(Item(2)->Selected, 0);
   // The right button recalls whatever the method.
   Click("spdDotPoint");
   QTest::mouseClick(v, Qt::RightButton, {}, QPoint(second.x, second.y));
   EXPECT_EQ(recalls, 2);
+  Pump(20);
+  ASSERT_EQ(Items(), 4);
   EXPECT_EQ(w->Doc->SelectedSolid, Item(1));
+  EXPECT_EQ(w->ObjTree1->currentItem(), w->ObjTree1->SearchNode(1));
 
   // A quarter of the plate in the measuring view; its frame dragged on the
   // overview shows another place of the same size.
@@ -279,6 +290,82 @@ TEST_F(MouseOnPlate, RecallWithShiftOrTheRightButtonAndTheOverviewsFrame) {
   EXPECT_NEAR(after.bottom, 12, 0.15);
   EXPECT_NEAR(after.right - after.left, before.right - before.left, 0.15);
   EXPECT_FALSE(w->Doc->Dragging);
+}
+
+TEST_F(MouseOnPlate, AMeasuredCoordinateSystemTakesThePictureAlong) {
+  Click("spdDotPoint");
+  Click("spdLeastCircle");
+  ClickHole(6, 7.5f);
+  ASSERT_EQ(Items(), 1);
+  auto *hole = dynamic_cast<TSCircle *>(Item(0));
+  ASSERT_NE(hole, nullptr);
+  const TPoint2D machine(hole->Centre.x, hole->Centre.y);
+  // The frame moved to a point clicked at (10, 5).
+  Click("spdAxisTranslate");
+  const mTPoint o = v->T2DToScr(TPoint2D(10, 5));
+  const TPoint2D origin = v->TScrTo2D(o);
+  QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(o.x, o.y));
+  ASSERT_EQ(Items(), 1);  // a coordinate system is no element
+  EXPECT_NEAR(hole->Centre.x, machine.x - origin.x, 1e-3);
+  EXPECT_NEAR(hole->Centre.y, machine.y - origin.y, 1e-3);
+  // The picture moved with the elements: the hole shows inside the circle,
+  // and the small hole, clicked where the part frame puts it, is there.
+  const mTPoint inside = v->T2DToScr(TPoint2D(hole->Centre.x + 1, hole->Centre.y + 1));
+  EXPECT_GT(Grey(QPoint(inside.x, inside.y)), 200);
+  Click("spdLeastCircle");
+  ClickHole(14.5f - origin.x, 4.5f - origin.y);
+  ASSERT_EQ(Items(), 2);
+  auto *small = dynamic_cast<TSCircle *>(Item(1));
+  ASSERT_NE(small, nullptr);
+  EXPECT_NEAR(small->Centre.x, 14.5f - origin.x, 2 * PixelSize());
+  EXPECT_NEAR(small->Centre.y, 4.5f - origin.y, 2 * PixelSize());
+  EXPECT_NEAR(2 * small->Radius, 2.0, 3 * PixelSize());
+  // Back to the machine frame: the picture comes back too.
+  Click("spdAxisOringe");
+  EXPECT_NEAR(hole->Centre.x, machine.x, 1e-3);
+  const mTPoint back = v->T2DToScr(TPoint2D(machine.x + 1, machine.y + 1));
+  EXPECT_GT(Grey(QPoint(back.x, back.y)), 200);
+}
+
+TEST_F(MouseOnPlate, ANewElementIsDrawnOverTheViewsAndAppendedToTheTree) {
+  w->Doc->SetIsDrawMark(false);  // the lines draw no crosses of their own
+  Click("spdDotPoint");
+  Click("spdLine");
+  auto red = [this](QPoint p) {
+    const QRgb c = v->Shown().pixel(p);
+    return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+  };
+  // A first line; its node expanded by the operator.
+  for (float x : {4.0f, 8.0f}) {
+    const mTPoint p = v->T2DToScr(TPoint2D(x, 4));
+    QTest::mouseClick(v, Qt::LeftButton, {}, QPoint(p.x, p.y));
+  }
+  ASSERT_EQ(Items(), 1);
+  QTreeWidgetItem *node = w->ObjTree1->topLevelItem(0);
+  ASSERT_NE(node, nullptr);
+  node->setExpanded(true);
+  // The second line's clicks: their red crosses stay when it is built, and
+  // the first node stays as the operator left it.
+  QPoint marks[2];
+  for (int i = 0; i < 2; ++i) {
+    const mTPoint p = v->T2DToScr(TPoint2D(4.0f + 4 * i, 10));
+    marks[i] = QPoint(p.x, p.y);
+    QTest::mouseClick(v, Qt::LeftButton, {}, marks[i]);
+  }
+  Pump(20);
+  ASSERT_EQ(Items(), 2);
+  for (const QPoint &m : marks) {
+    EXPECT_TRUE(red(m + QPoint(0, -4))) << m.x() << "," << m.y();
+    EXPECT_TRUE(red(m + QPoint(0, 4))) << m.x() << "," << m.y();
+  }
+  ASSERT_EQ(w->ObjTree1->topLevelItemCount(), 2);
+  EXPECT_EQ(w->ObjTree1->topLevelItem(0), node);
+  EXPECT_TRUE(node->isExpanded());
+  EXPECT_EQ(w->ObjTree1->currentItem(), w->ObjTree1->topLevelItem(1));
+  EXPECT_EQ(w->Doc->SelectedSolid, Item(1));
+  // The new line can be picked where it is drawn.
+  const mTPoint on = v->T2DToScr(TPoint2D(6, 10));
+  EXPECT_EQ(w->Doc->Select(on.x, on.y, false), Item(1));
 }
 
 TEST_F(MouseOnPlate, TheCaptionShowsGridPixelSizeAndTheGreyOnlyOnThePicture) {

@@ -33,7 +33,7 @@ TEST(SpcWindow, MeasuredPointsReachTheSpcComponentGridAndTree) {
   ASSERT_NE(w->PrgSpcVcl1, nullptr);
   ASSERT_NE(w->ObjTree1, nullptr);
   EXPECT_EQ(w->PrgSpcVcl1->GetObjVcl(), w->SolidObjVcl1);
-  EXPECT_TRUE(w->ObjList->isHidden());
+  EXPECT_EQ(w->ObjTree1->parentWidget(), w->tabResult);
   w->show();
   for (int k = 0; k < 200 && !w->IsIdleDone; ++k) QTest::qWait(10);
   auto *page = w->tabSpc->findChild<TSpcPage *>();

@@ -193,10 +193,14 @@ TEST_F(ImgVclTest, PickingFindsTheElementWithinReachOnly) {
   // The pixel row the line is drawn on, between its input points.
   const mTPoint on = view->GetImgDoc()->WorldToScreen(4.2f, 2.0f);
   EXPECT_EQ(picked(on.x, on.y), 0);
+  // Three pixels beside the marks (drawn one pixel thick around the line)
+  // still pick the line, four do not.
   EXPECT_EQ(picked(on.x, on.y + 2), 0);
   EXPECT_EQ(picked(on.x, on.y - 2), 0);
-  EXPECT_EQ(picked(on.x, on.y + 4), -1);
-  EXPECT_EQ(picked(on.x, on.y - 4), -1);
+  EXPECT_EQ(picked(on.x, on.y + 4), 0);
+  EXPECT_EQ(picked(on.x, on.y - 4), 0);
+  EXPECT_EQ(picked(on.x, on.y + 5), -1);
+  EXPECT_EQ(picked(on.x, on.y - 5), -1);
   EXPECT_EQ(picked(-5, on.y), -1);
   // An element drawn afterwards enters the map too.
   AddLine(3.0f);

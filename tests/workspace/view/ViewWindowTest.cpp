@@ -7,12 +7,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
 #include <QToolButton>
 
 #include "elements/DrawContext.h"
+#include "elements/MeaFile.h"
+#include "elements/SPoint.h"
 #include "elements/Solid.h"
 #include "elements/SolidObj.h"
 #include "machine/PointsBuf.h"
@@ -20,8 +23,12 @@
 #include "tests/machine/LiveHost.h"
 #include "tests/machine/MachineReset.h"
 #include "tests/workspace/view/SampleWindowFixture.h"
+#include "tests/video/GridPicture.h"
 #include "tests/workspace/view/ViewFixture.h"
+#include "video/Bmp24.h"
 #include "video/ImgDoc.h"
+#include "video/ImgTab.h"
+#include "workspace/gui/ImgTabVcl.h"
 #include "video/gui/Image.h"
 #include "video/gui/ImageQt.h"
 #include "video/gui/VideoVCL.h"
@@ -155,6 +162,63 @@ TEST_F(ViewWindow, AnotherLengthUnitTakesTheTablesAndBothViewsAlong) {
   EXPECT_GT(GreyAt(w->WholeImg, 14.37f / 25.4f, 4.63f / 25.4f), 200);
 }
 
+TEST_F(ViewWindow, AMeasurementInInchesBringsTheTablesAndBothViewsToInches) {
+  ChooseFile(kSamples + "/plate.scn");
+  Click("spdTabLoad");
+  Click("spdBackground");
+  w->Doc->SetIsAxisCursorDraw(false);
+  w->Doc->SetIsDrawMark(false);
+  w->Doc->SetIsDrawText(false);
+  // A point in the big hole and one on the plate, saved in inches.
+  TMeaFile f;
+  for (const TPoint3D &p : {TPoint3D(6.13f, 7.37f, 0), TPoint3D(3.13f, 3.27f, 0)}) {
+    Points3DBuf.Add(p);
+    f.SolidObj.InputSolid(1, 0);
+  }
+  f.SolidObj.SetLengthUnit(unINCH, f.SolidObj.DegUnit);
+  ASSERT_TRUE(f.Save(home.file("inch.mea").c_str()));
+  ChooseFile(home.file("inch.mea"));
+  w->ObjOpenExecute();
+  ASSERT_EQ(w->SolidObjVcl1->GetItemNo(), 2);
+  EXPECT_EQ(w->SolidObjVcl1->GetLengthUnit(), unINCH);
+  EXPECT_EQ(w->ImgTab->GetLengthUnit(), unINCH);
+  EXPECT_EQ(w->ImageMea->GetLengthUnit(), unINCH);
+  EXPECT_EQ(w->WholeImg->GetLengthUnit(), unINCH);
+  // Each point lies over what the picture shows at its place.
+  auto *hole = dynamic_cast<TSPoint *>(w->SolidObjVcl1->GetObj()->GetChild(0));
+  auto *plate = dynamic_cast<TSPoint *>(w->SolidObjVcl1->GetObj()->GetChild(1));
+  ASSERT_TRUE(hole && plate);
+  EXPECT_NEAR(hole->x, 6.13f / 25.4f, 1e-5);
+  EXPECT_GT(GreyAt(w->ImageMea, hole->x, hole->y), 200);
+  EXPECT_LT(GreyAt(w->ImageMea, plate->x, plate->y), 70);
+  EXPECT_GT(GreyAt(w->WholeImg, hole->x, hole->y), 200);
+}
+
+TEST_F(ViewWindow, TheOperatorsThresholdIsTheOneTheGridIsCountedAt) {
+  // A faint grid: lines of grey 215 on 250.
+  TGridPicture g;
+  g.width = 640, g.height = 480, g.nx = 13, g.ny = 9, g.pitch = 40;
+  g.ground = 250, g.ink = 215;
+  TBmp24 picture = g.Draw().ToBmp24();
+  ASSERT_NE(picture.SaveFile(home.file("grid.bmp")), 0);
+  Click("spdBackground");
+  ChooseFile(home.file("grid.bmp"));
+  Click("spdLoadPic");
+  ASSERT_EQ(w->ImgTab->GetItemNo(), 1);
+  // At the shipped 200 the lines are no lines.
+  EXPECT_EQ(w->ImgTab->GetThreshold(), 200);
+  w->Doc->CorrectVideoWith("1.0");
+  EXPECT_TRUE(w->ImgTab->IsPlainTable(0));
+  // The level the operator sets is the one the grid is counted at (on the
+  // inverted picture, where the dark lines are the bright ones).
+  w->scrThreshold->setValue(20);
+  EXPECT_EQ(w->edtThreshold->text(), QStringLiteral("20"));
+  EXPECT_EQ(w->ImgTab->GetThreshold(), 20);
+  EXPECT_TRUE(w->Doc->CorrectVideoWith("1.0"));
+  EXPECT_FALSE(w->ImgTab->IsPlainTable(0));
+  EXPECT_EQ((*w->ImgTab->GetImgTabs()->At(0))->CountX, 13);
+}
+
 TEST_F(ViewWindow, AGrabbedFrameBecomesThePlainTableOfThePixelSize) {
   TBmp24 frame;
   ASSERT_EQ(frame.LoadFile(kSamples + "/plate.jpg"), 1);
@@ -230,7 +294,8 @@ TEST_F(ViewWindow, MouseOnTheViewsTakesPointsPicksZoomsAndMovesTheFrame) {
   const mTPoint on = v->GetImgDoc()->WorldToScreen(8.0f, 1.0f);
   EXPECT_EQ(w->Doc->Select(on.x, on.y + 2, false), line);
   EXPECT_EQ(line->Selected, 1);
-  EXPECT_EQ(w->Doc->Select(on.x, on.y + 4, false), nullptr);
+  EXPECT_EQ(w->Doc->Select(on.x, on.y + 3, false), line);
+  EXPECT_EQ(w->Doc->Select(on.x, on.y + 5, false), nullptr);
   // Picking another element takes the highlight from the first.
   for (float px : {3.0f, 15.0f}) w->Doc->PushPoint2D(TPoint2D(px, 10.0f));
   w->Doc->CheckInput(0);
