@@ -73,7 +73,7 @@ QIcon IconOf(const QString &name) {
 }
 
 // A text of the forms in the language they are read in.
-[[maybe_unused]] QString FormText(const QString &chinese) {
+QString FormText(const QString &chinese) {
   if (GetLanguage() != lgEnglish) return chinese;
   const QString en = TranslateText(chinese, true);
   return en.isEmpty() ? chinese : en;
