@@ -164,6 +164,40 @@ TEST_F(MainWindow, AnEmptyOrDamagedSettingsFileStartsWithDefaultsAndSaysSoOnce) 
   }
 }
 
+TEST_F(MainWindow, AnElementOrProgramFileRefusedAtStartIsKeptAsBadAndSurvivesANoClose) {
+  WriteMea(home.file("good.mea"), 2);
+  std::string damaged = home.read("good.mea");
+  damaged[3] ^= 0x20;  // one byte of the signature
+  std::remove(home.file("good.mea").c_str());
+  const struct {
+    const char *name;  // refused file
+    std::string bytes;
+  } rows[] = {{"ORBISK.mea", damaged}, {"ORBISK.aut", "not a part program, written by something newer"}};
+  for (const auto &r : rows) {
+    home.write("ORBISK.INI", "[Desktop]\r\nProgramName=Mine\r\n");
+    home.write(r.name, r.bytes);
+    host.boxes.clear();
+    Start();
+    // One message at start names the file and where it is kept.
+    const std::string kept = home.file(r.name) + ".bad";
+    ASSERT_EQ(host.boxes.size(), 1u) << r.name;
+    EXPECT_NE(host.boxes[0].text.find(home.file(r.name)), std::string::npos) << host.boxes[0].text;
+    EXPECT_NE(host.boxes[0].text.find(kept), std::string::npos) << host.boxes[0].text;
+    EXPECT_FALSE(FileExists(home.file(r.name)));
+    EXPECT_EQ(home.read(std::string(r.name) + ".bad"), r.bytes);
+    EXPECT_EQ(Items(), 0);
+    // Closing with No saves the empty document under the name; the kept
+    // file stays as it was.
+    host.Answer(mrNo);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(FileExists(home.file(r.name)));
+    EXPECT_EQ(home.read(std::string(r.name) + ".bad"), r.bytes);
+    delete w;
+    for (const char *f : {"ORBISK.mea", "ORBISK.aut", "ORBISK.scn", "ORBISK.mea.bad", "ORBISK.aut.bad"})
+      std::remove(home.file(f).c_str());
+  }
+}
+
 // ------------------------------------------------------------ commands
 
 TEST_F(MainWindow, ToolButtonsFollowTheControllersInputData) {
