@@ -5,6 +5,9 @@
 // window; the closing question and exactly what each answer writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -280,6 +283,45 @@ TEST_F(MainWindow, AnInchDocumentShowsTheInchGlyphAtStart) {
   Start();
   ASSERT_EQ(w->SolidObjVcl1->GetLengthUnit(), unINCH);
   EXPECT_EQ(w->GlyphOf(w->Button("spdMMInch")), 9);
+}
+
+TEST_F(MainWindow, SettingsThatCannotBeWrittenAreSaidOnceAtStart) {
+  // ORBISK.INI a folder; the home folder without write permission (not for
+  // root, whom permissions do not stop).
+  for (const bool folder : {true, false}) {
+    if (!folder && geteuid() == 0) continue;
+    if (folder) ASSERT_TRUE(QDir().mkdir(QString::fromStdString(home.file("ORBISK.INI"))));
+    else ASSERT_EQ(chmod(home.path().c_str(), 0555), 0);
+    host.messages.clear();
+    host.boxes.clear();
+    Start();
+    ASSERT_EQ(host.messages.size(), 1u) << folder;
+    EXPECT_NE(host.messages[0].find(home.file("ORBISK.INI")), std::string::npos) << host.messages[0];
+    EXPECT_NE(host.messages[0].find("cannot be written"), std::string::npos) << host.messages[0];
+    EXPECT_TRUE(host.boxes.empty());
+    // Closing with No still reports the failed save and keeps running.
+    host.Answer(mrNo);
+    EXPECT_FALSE(w->close());
+    host.Answer(mrYes);
+    EXPECT_TRUE(w->close());
+    delete w;
+    if (folder) QDir().rmdir(QString::fromStdString(home.file("ORBISK.INI")));
+    else chmod(home.path().c_str(), 0755);
+  }
+}
+
+TEST_F(MainWindow, ASettingsFileWithoutReadPermissionIsNamedUnreadableAndLeftAsItIs) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads whatever the permissions";
+  const std::string mine = "[Desktop]\r\nProgramName=Mine\r\n";
+  home.write("ORBISK.INI", mine);
+  ASSERT_EQ(chmod(home.file("ORBISK.INI").c_str(), 0), 0);
+  Start();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("no permission"), std::string::npos) << host.messages[0];
+  EXPECT_EQ(host.messages[0].find("damaged"), std::string::npos) << host.messages[0];
+  EXPECT_FALSE(FileExists(home.file("ORBISK.INI.bad")));
+  ASSERT_EQ(chmod(home.file("ORBISK.INI").c_str(), 0644), 0);
+  EXPECT_EQ(home.read("ORBISK.INI"), mine);
 }
 
 TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenKeepsTheProgramRunning) {

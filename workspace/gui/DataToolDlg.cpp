@@ -907,8 +907,11 @@ void TDataToolDlg::FormShow() {
   if (IsShown) return;
   IsShown = true;
   const std::string notice = InstallShippedDefaults();
+  const std::string unwritable = SettingsWriteNotice();
   LoadSetup(SettingsFileName());
   if (!notice.empty()) ShowMessage(notice);
+  // Said at start, not first when the closing cannot save.
+  if (!unwritable.empty()) ShowMessage(unwritable);
 }
 
 std::string InstallShippedDefaults() {
@@ -922,10 +925,19 @@ std::string InstallShippedDefaults() {
     const std::string kept = ini + ".bad";
     std::rename(ini.c_str(), kept.c_str());
     notice = LoadMessage(9890, {ini, LoadMessage(9892, {kept})});
+  } else if (state == ssUnreadable) {
+    // Not damaged: it stays as it is, and the defaults are not put over it.
+    return LoadMessage(9890, {ini, LoadStr(9893)});
   }
   // Every shipped default that is not in the home folder yet.
   CopyShipped("ORBISK.INI", ini);
   return notice;
+}
+
+std::string SettingsWriteNotice() {
+  const std::string ini = SettingsFileName();
+  std::string reason;
+  return SettingsWritable(ini, reason) ? std::string() : LoadMessage(9897, {ini, reason});
 }
 
 // ============================================================== settings

@@ -398,3 +398,6 @@ extern QPointer<TDataToolDlg> DataToolDlg;
 // replaced by the defaults. Returns the text to say once ("" when all was
 // well).
 std::string InstallShippedDefaults();
+// The text to say once at start when the settings of the home folder cannot
+// be written ("" when they can).
+std::string SettingsWriteNotice();
