@@ -65,7 +65,8 @@ bool DigestWithinCost(const std::string &stored) {
   // $argon2id$v=19$m=65536,t=2,p=1$salt$hash
   std::size_t p = std::strlen(crypto_pwhash_STRPREFIX);
   unsigned long long version = 0, m = 0, t = 0, lanes = 0;
-  if (!CostField(stored, p, "v=", 0xFF, version) || !CostField(stored, p, "$m=", crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024, m) ||
+  if (!CostField(stored, p, "v=", 0xFF, version) ||
+      !CostField(stored, p, "$m=", crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024, m) ||
       !CostField(stored, p, ",t=", crypto_pwhash_OPSLIMIT_INTERACTIVE, t) || !CostField(stored, p, ",p=", 1, lanes))
     return false;
   if (t < 1 || lanes != 1 || p >= stored.size() || stored[p] != '$') return false;

@@ -2,7 +2,6 @@
 #include "workspace/gui/Shipped.h"
 
 #include <QFile>
-#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "platform/files.h"
 #include "platform/host.h"
@@ -93,7 +93,10 @@ void TDlgPasswd::FormShow() {
     lblNotice->setText(QStr(LoadStr(9899)));
   }
   lblNotice->setVisible(say);
-  if (say) resize(width(), std::max(height(), heightForWidth(width()) > 0 ? heightForWidth(width()) : sizeHint().height()));
+  if (say) {
+    const int wanted = heightForWidth(width());
+    resize(width(), std::max(height(), wanted > 0 ? wanted : sizeHint().height()));
+  }
   // Every showing starts empty: one entry never leaves the lock open.
   edtPasswd->clear();
   edtPasswdChange();
