@@ -47,7 +47,7 @@ TMeaFile::~TMeaFile() = default;
 
 int TMeaFile::Fail(const std::string &text) {
   LastError = text;
-  ShowErrorBox(text, LoadStr(sidDocCaption));
+  if (ShowErrors) ShowErrorBox(text, LoadStr(sidDocCaption));
   return 0;
 }
 

@@ -39,6 +39,8 @@ public:
   TSolidObj SolidObj;
   // The text of the last failure of Open or Save ("" after a success).
   std::string LastError;
+  // Off: a failure is only noted in LastError, for a caller that says more.
+  bool ShowErrors = true;
 
 private:
   int Fail(const std::string &text);

@@ -107,11 +107,17 @@ void T2DToScreen::SetYFlip(bool on) {
   BuildScreen();
 }
 
+double ClampPixel(double v) {
+  if (std::isnan(v)) return -kPixelLimit;
+  if (v > kPixelLimit) return kPixelLimit;
+  if (v < -kPixelLimit) return -kPixelLimit;
+  return v;
+}
+
 mTPoint T2DToScreen::ToPixel(float x, float y) const {
-  const float px = static_cast<float>(left + (double(x) - x0) * sx);
-  const float py = yflip ? static_cast<float>(bottom - (double(y) - y0) * sy)
-                         : static_cast<float>(top + (double(y) - y0) * sy);
-  return mTPoint(static_cast<int>(px), static_cast<int>(py));
+  // Truncated toward zero as the float pixel was.
+  const float px = static_cast<float>(PixelX(x)), py = static_cast<float>(PixelY(y));
+  return mTPoint(static_cast<int>(ClampPixel(px)), static_cast<int>(ClampPixel(py)));
 }
 
 TPoint2D T2DToScreen::ToWorld(float px, float py) const {

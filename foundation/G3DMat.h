@@ -38,6 +38,13 @@ protected:
   TMatrix view;
 };
 
+// Pixel coordinates are held within +-kPixelLimit: a world point further out
+// (or not a number) is drawn at the limit, so that sums and differences of
+// two pixels still fit an int.
+inline constexpr int kPixelLimit = 1 << 29;
+// v clamped into +-kPixelLimit; NaN gives -kPixelLimit.
+double ClampPixel(double v);
+
 struct TScreenRect {
   int left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -53,6 +60,9 @@ public:
   mTPoint ToPixel(float x, float y) const;
   mTPoint ToPixel(const TPoint2D &p) const { return ToPixel(p.x, p.y); }
   TPoint2D ToWorld(float px, float py) const;
+  // The pixel of a world point before rounding, unclamped.
+  double PixelX(double x) const { return left + (x - x0) * sx; }
+  double PixelY(double y) const { return yflip ? bottom - (y - y0) * sy : top + (y - y0) * sy; }
   TPoint2D ToWorld(const mTPoint &p) const {
     return ToWorld(static_cast<float>(p.x), static_cast<float>(p.y));
   }

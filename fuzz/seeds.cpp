@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -37,6 +38,8 @@
 #include "video/ImgTab.h"
 #include "video/JpegFile.h"
 #include "video/Videoproc.h"
+#include "workspace/AutFile.h"
+#include "workspace/DesktopSetup.h"
 #ifdef ORBISK_FUZZ_LUT
 #include "machine/gui/DlgMachineLookup.h"
 #endif
@@ -311,6 +314,72 @@ void Counters() {
   }
 }
 
+// ---- the window targets: settings with their files, and part programs
+
+TPrgCode Step(std::initializer_list<TCode> items, int least = 0) {
+  TPrgCode s;
+  s.LeastNo = static_cast<std::int16_t>(least);
+  for (const TCode &c : items) s.Add(c);
+  return s;
+}
+
+std::string ProgramBytes(std::initializer_list<TPrgCode> steps) {
+  TAutFile aut;
+  for (const TPrgCode &s : steps) aut.Program.Add(s);
+  const std::string bytes = aut.SaveBytes();
+  if (bytes.empty()) FuzzFault("a part program could not be written");
+  return bytes;
+}
+
+void WindowFiles() {
+  // Programs as the controller records them on the sample plate (pixels of
+  // the targets' 160 x 120 view, world millimetres).
+  const std::string circle = ProgramBytes(
+      {Step({TCode(0x50011), TCode(2.0f), TCode(2.0f), TCode(12.0f), TCode(9.5f), TCode(160), TCode(120)}),
+       Step({TCode(0x10007), TCode(5), TCode(0)}, 3), Step({TCode(-1), TCode(75), TCode(50)}),
+       Step({TCode(-1), TCode(90), TCode(65)}), Step({TCode(-1), TCode(75), TCode(80)}),
+       Step({TCode(0x20006), TCode(0), TCode(0)}), Step({TCode(0x1000f)})});
+  Seed("window_replay", "circle-by-clicks", circle);
+  Seed("window_replay", "views",
+       ProgramBytes({Step({TCode(0x5000e), TCode(40), TCode(20), TCode(120), TCode(100), TCode(160), TCode(120)}),
+                     Step({TCode(0x5000e), TCode(-80), TCode(-100), TCode(240), TCode(220), TCode(160)}),
+                     Step({TCode(0x10008), TCode(3)}), Step({TCode(0x20001), TCode(80), TCode(60)}),
+                     Step({TCode(0x20003), TCode(82), TCode(62)}), Step({TCode(0x1000f)})}));
+  Seed("window_replay", "image-inputs",
+       ProgramBytes({Step({TCode(0x4000d), TCode(2.0f), TCode(11.5f), TCode(10.0f), TCode(3.5f)}),
+                     Step({TCode(0x40017), TCode(3.0f), TCode(14.0f), TCode(16.0f), TCode(12.0f)}),
+                     Step({TCode(0x4000c), TCode(2.0f), TCode(11.5f), TCode(10.0f), TCode(3.5f)}),
+                     Step({TCode(0x10009), TCode(2), TCode(7)}), Step({TCode(4)}), Step({TCode(4)}),
+                     Step({TCode(0x10005), TCode(0)}), Step({TCode(0x10)}), Step({TCode(10)})}));
+
+  // Settings as the window writes its [Desktop] keys, then the tables,
+  // elements and program files beside them.
+  std::string ini;
+  {
+    const std::string file = FuzzFile(std::string(), ".ini");
+    std::remove(file.c_str());
+    {
+      TIniFile out(file);
+      TDesktopSetup s;
+      s.TableName[1] = "\xe9\x9b\xb6\xe4\xbb\xb6.tab";
+      s.DrawBackImg = true;
+      s.ActivePageRight = 1;
+      if (!WriteDesktopSetup(out, s)) FuzzFault("the settings could not be written");
+      out.WriteBool("MachineXYZ", "Enabled", false);
+      out.WriteBool("Video", "Connected", false);
+      out.WriteString("Desktop", "ProgramName", "Veltrix 2.5D");
+    }
+    ini = FuzzReadFile(file);
+    std::remove(file.c_str());
+  }
+  const std::string mark = "\n=ORBISK=\n";
+  const std::string table = FuzzReadFile(g_dir + "/tab/one-table");
+  const std::string elements = FuzzReadFile(g_dir + "/mea/every-type");
+  Seed("window_settings", "settings-only", ini);
+  Seed("window_settings", "all-four", ini + mark + table + mark + elements + mark + circle);
+  Seed("window_settings", "no-table", ini + mark + mark + FuzzReadFile(g_dir + "/mea/empty") + mark + circle);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -327,6 +396,7 @@ int main(int argc, char **argv) {
   Sensity();
   Coefficients();
   Counters();
+  WindowFiles();
   std::cout << g_written << " seed files in " << g_dir << "\n";
   return 0;
 }

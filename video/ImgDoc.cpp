@@ -4,6 +4,7 @@
 #include "elements/SolidObj.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "video/ImgTab.h"
@@ -194,12 +195,17 @@ void TImgDoc::DrawRect(int x, int y, int width, int height, int save) {
   if (width <= 1 || height <= 1) return;
   TCanvas *canvas = Canvas();
   if (!canvas) return;
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
+  // Clipped to the view in 64 bits: corner plus size may pass what an int holds.
+  const std::int64_t x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
+  std::int64_t x1 = x0 + width, y1 = y0 + height;
   const int w = GetViewWidth(), h = GetViewHeight();
-  if (w <= x + width) width = w - x;
-  if (h <= y + height) height = h - y;
-  if (width <= 0 || height <= 0) return;  // wholly outside the view
+  if (x1 > w) x1 = w;
+  if (y1 > h) y1 = h;
+  if (x1 - x0 <= 0 || y1 - y0 <= 0) return;  // wholly outside the view
+  x = static_cast<int>(x0);
+  y = static_cast<int>(y0);
+  width = static_cast<int>(x1 - x0);
+  height = static_cast<int>(y1 - y0);
   const TRect r{x, y, x + width, y + height};
   if (save) {
     auto pixels = std::make_unique<TRgbPixels>();

@@ -1,8 +1,10 @@
 #include "workspace/DesktopSetup.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -108,9 +110,30 @@ tagSettingsState SettingsTextState(const std::string &bytes) {
 
 tagSettingsState SettingsFileState(const std::string &path) {
   if (!FileExists(path)) return ssMissing;
+  if (access(path.c_str(), R_OK) != 0 && errno == EACCES) return ssUnreadable;
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) return ssDamaged;
   return SettingsTextState(bytes);
+}
+
+bool SettingsWritable(const std::string &path, std::string &reason) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    reason = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+    return false;
+  }
+  const std::string folder = ExtractFilePath(path);
+  std::string pattern = (folder.empty() ? std::string("./") : folder) + ".orbisk-probe-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  const int fd = mkstemp(buf.data());
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(buf.data());
+  return true;
 }
 
 std::string MakePrivateTempDir() {

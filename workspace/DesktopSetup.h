@@ -50,11 +50,17 @@ std::string DesktopFileOfKey(const TIniFile &ini, const std::string &settingsFil
 std::string FindFileNoCase(const std::string &folder, const std::string &name);
 
 // The state of a settings file read whole.
-enum tagSettingsState { ssGood, ssMissing, ssEmpty, ssDamaged };
+enum tagSettingsState { ssGood, ssMissing, ssEmpty, ssDamaged, ssUnreadable };
 // ssDamaged: the text holds control bytes (other than tab, CR, LF) or no
-// section line at all.
+// section line at all. ssUnreadable: the file is there but its permissions
+// keep it from being read.
 tagSettingsState SettingsTextState(const std::string &bytes);
 tagSettingsState SettingsFileState(const std::string &path);
+
+// Whether settings can be written to path: it is a file or not there, and
+// its folder takes a new file (saving writes one beside it and renames it
+// over). False with the reason (the system's text) when not.
+bool SettingsWritable(const std::string &path, std::string &reason);
 
 // A new folder only the user can enter ("" when none could be made) and its
 // removal with everything in it.

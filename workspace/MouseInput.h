@@ -4,6 +4,8 @@
 // the scale factors of a length correction.
 #pragma once
 
+class T2DToScreen;
+
 struct TDragRect {
   int x, y;  // top-left corner
   int w, h;  // width and height, not negative
@@ -27,6 +29,14 @@ TScreenRectI PanRect(int dx, int dy, int w, int h);
 
 // A zoom window must be 5 pixels or more each way.
 bool ZoomWindowTooSmall(const TDragRect &r);
+
+// A world window the measuring view may take: the corners, once the view
+// has widened them about their centre to the w : h proportion (as rendering
+// does, for w and h of 1 or more), are finite and, seen on the overview
+// (null: none), lie within +-kViewPixelRange of its pixels. Beyond it the
+// overview can no longer frame the window.
+inline constexpr double kViewPixelRange = 1 << 24;
+bool WindowMapsOn(const T2DToScreen *overview, double x0, double y0, double x1, double y1, int w, int h);
 
 // Scale factors of the calibration for a length measured as measured and
 // set to wanted along X (horizontal) or Y: the axis measured gets the ratio,

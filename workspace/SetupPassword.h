@@ -14,9 +14,17 @@ std::string PasswordDigest(const std::string &password);
 // through the digest or against a plain value.
 bool PasswordMatches(const std::string &typed, const std::string &stored);
 
+// Whether a digest asks no more work than the digests this program makes
+// (Argon2id, 64 MiB, 2 passes, 1 lane) and is of the digest's form; every
+// check against it costs that work.
+bool DigestWithinCost(const std::string &stored);
+
 // The stored password of the settings file, or the default when the key is
-// missing or the file cannot be read.
-std::string ReadStoredPassword(const std::string &iniFile, const std::string &defaultPassword);
+// missing or the file cannot be read. A digest that is not of the form or
+// asks more work than this program's is damaged: the default applies, and
+// damaged (when given) is set.
+std::string ReadStoredPassword(const std::string &iniFile, const std::string &defaultPassword,
+                               bool *damaged = nullptr);
 // Writes the password back as a digest (a digest as it is); false when the
 // file cannot be written.
 bool WriteStoredPassword(const std::string &iniFile, const std::string &stored);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/G3DMat.h"
 #include "foundation/Transform.h"
 
@@ -21,6 +23,21 @@ TEST(G3DMat, WindowToPixels) {
   const TPoint3D p = TransformPoint(TPoint3D(3, 4, 0), down.GetScreenMatrix());
   EXPECT_FLOAT_EQ(p.x, 30.0f);
   EXPECT_FLOAT_EQ(p.y, 40.0f);
+}
+
+TEST(G3DMat, PointsFarOutsideTheWindowLandAtThePixelLimit) {
+  // A tiny window: 1e-4 units over 640 pixels.
+  T2DToScreen t(0, 0, 1e-4f, 1e-4f, 0, 0, 639, 639);
+  const struct {
+    float x, y;
+    int px, py;
+  } cases[] = {
+      {1e30f, -1e30f, kPixelLimit, kPixelLimit},
+      {-3e38f, 3e38f, -kPixelLimit, -kPixelLimit},
+      {INFINITY, -INFINITY, kPixelLimit, kPixelLimit},
+      {NAN, 0, -kPixelLimit, 639},
+  };
+  for (const auto &c : cases) EXPECT_EQ(t.ToPixel(c.x, c.y), mTPoint(c.px, c.py)) << c.x;
 }
 
 TEST(G3DMat, SetScreenReturnsThePreviousRectangle) {

@@ -3,6 +3,8 @@
 // rectangle, and sorting edge points by angle.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <cmath>
 
 #include "elements/DrawContext.h"
@@ -301,6 +303,34 @@ TEST(ImgDoc, RubberRectangleSavesClampsAndRestores) {
   EXPECT_EQ(doc.SavedPixels, nullptr);
   EXPECT_EQ(doc.GetViewWidth(), 640);
   EXPECT_EQ(doc.GetViewHeight(), 480);
+
+  // Sizes up to what an int holds, from any corner, are cut to the view: the
+  // pixels kept never exceed it.
+  const struct {
+    int x, y, w, h;
+    std::vector<int> frame;
+  } huge[] = {
+      {10, 20, INT_MAX, INT_MAX, {10, 20, 640, 480}},
+      {INT_MAX - 5, 0, INT_MAX, 100, {}},
+      {-INT_MAX, -INT_MAX, INT_MAX, INT_MAX, {0, 0, 640, 480}},
+      {INT_MIN, 5, 100, INT_MAX, {0, 5, 100, 480}},
+  };
+  for (const auto &c : huge) {
+    image.canvas.Clear();
+    doc.DrawRect(c.x, c.y, c.w, c.h, 1);
+    const auto f = image.canvas.Of("FrameRect");
+    if (c.frame.empty()) {
+      EXPECT_TRUE(f.empty()) << c.x;
+      EXPECT_EQ(doc.SavedPixels, nullptr);
+      continue;
+    }
+    ASSERT_EQ(f.size(), 1u) << c.x;
+    EXPECT_EQ(f[0].args, c.frame);
+    ASSERT_NE(doc.SavedPixels, nullptr);
+    EXPECT_EQ(doc.SavedWidth, c.frame[2] - c.frame[0]);
+    EXPECT_EQ(doc.SavedHeight, c.frame[3] - c.frame[1]);
+    doc.RestoreRect();
+  }
 }
 
 TEST(RGBPoints, SortByAngle) {

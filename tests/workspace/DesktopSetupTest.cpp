@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -95,6 +96,42 @@ TEST(SettingsState, EmptyDamagedAndWindowsWrittenFiles) {
   };
   for (const auto &r : rows) EXPECT_EQ(SettingsTextState(r.bytes), r.want) << r.bytes;
   EXPECT_EQ(SettingsFileState("/nonexistent/ORBISK.INI"), ssMissing);
+}
+
+TEST(SettingsState, AFolderOrAFolderWithoutRoomCannotTakeTheSettings) {
+  TTempDir dir;
+  dir.write("ORBISK.INI", "[Desktop]\n");
+  ASSERT_EQ(mkdir(dir.file("folder.ini").c_str(), 0755), 0);
+  const struct {
+    std::string path;
+    bool writable;
+  } rows[] = {{dir.file("ORBISK.INI"), true},
+              {dir.file("new.ini"), true},
+              {dir.file("folder.ini"), false},
+              {"/nonexistent/orbisk/ORBISK.INI", false}};
+  for (const auto &r : rows) {
+    std::string reason;
+    EXPECT_EQ(SettingsWritable(r.path, reason), r.writable) << r.path;
+    EXPECT_EQ(reason.empty(), r.writable) << r.path;
+  }
+  EXPECT_FALSE(FileExists(dir.file("new.ini")));  // the probe leaves nothing
+  EXPECT_EQ(dir.read("ORBISK.INI"), "[Desktop]\n");
+}
+
+// Permission bits do not hold for root: these run as other users only.
+TEST(SettingsState, PermissionsMakeAFileUnreadableAndAFolderUnwritable) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads and writes whatever the permissions";
+  TTempDir dir;
+  dir.write("ORBISK.INI", "[Desktop]\n");
+  ASSERT_EQ(chmod(dir.file("ORBISK.INI").c_str(), 0), 0);
+  EXPECT_EQ(SettingsFileState(dir.file("ORBISK.INI")), ssUnreadable);
+  ASSERT_EQ(chmod(dir.file("ORBISK.INI").c_str(), 0644), 0);
+  EXPECT_EQ(SettingsFileState(dir.file("ORBISK.INI")), ssGood);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  std::string reason;
+  EXPECT_FALSE(SettingsWritable(dir.file("ORBISK.INI"), reason));
+  EXPECT_FALSE(reason.empty());
+  chmod(dir.path().c_str(), 0755);
 }
 
 TEST(PrivateTempDir, IsNewAndOnlyTheUsersAndGoesWithItsFiles) {

@@ -5,6 +5,9 @@
 // window; the closing question and exactly what each answer writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -169,6 +172,40 @@ TEST_F(MainWindow, AnEmptyOrDamagedSettingsFileStartsWithDefaultsAndSaysSoOnce) 
   }
 }
 
+TEST_F(MainWindow, AnElementOrProgramFileRefusedAtStartIsKeptAsBadAndSurvivesANoClose) {
+  WriteMea(home.file("good.mea"), 2);
+  std::string damaged = home.read("good.mea");
+  damaged[3] ^= 0x20;  // one byte of the signature
+  std::remove(home.file("good.mea").c_str());
+  const struct {
+    const char *name;  // refused file
+    std::string bytes;
+  } rows[] = {{"ORBISK.mea", damaged}, {"ORBISK.aut", "not a part program, written by something newer"}};
+  for (const auto &r : rows) {
+    home.write("ORBISK.INI", "[Desktop]\r\nProgramName=Mine\r\n");
+    home.write(r.name, r.bytes);
+    host.boxes.clear();
+    Start();
+    // One message at start names the file and where it is kept.
+    const std::string kept = home.file(r.name) + ".bad";
+    ASSERT_EQ(host.boxes.size(), 1u) << r.name;
+    EXPECT_NE(host.boxes[0].text.find(home.file(r.name)), std::string::npos) << host.boxes[0].text;
+    EXPECT_NE(host.boxes[0].text.find(kept), std::string::npos) << host.boxes[0].text;
+    EXPECT_FALSE(FileExists(home.file(r.name)));
+    EXPECT_EQ(home.read(std::string(r.name) + ".bad"), r.bytes);
+    EXPECT_EQ(Items(), 0);
+    // Closing with No saves the empty document under the name; the kept
+    // file stays as it was.
+    host.Answer(mrNo);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(FileExists(home.file(r.name)));
+    EXPECT_EQ(home.read(std::string(r.name) + ".bad"), r.bytes);
+    delete w;
+    for (const char *f : {"ORBISK.mea", "ORBISK.aut", "ORBISK.scn", "ORBISK.mea.bad", "ORBISK.aut.bad"})
+      std::remove(home.file(f).c_str());
+  }
+}
+
 // ------------------------------------------------------------ commands
 
 TEST_F(MainWindow, ToolButtonsFollowTheControllersInputData) {
@@ -251,6 +288,45 @@ TEST_F(MainWindow, AnInchDocumentShowsTheInchGlyphAtStart) {
   Start();
   ASSERT_EQ(w->SolidObjVcl1->GetLengthUnit(), unINCH);
   EXPECT_EQ(w->GlyphOf(w->Button("spdMMInch")), 9);
+}
+
+TEST_F(MainWindow, SettingsThatCannotBeWrittenAreSaidOnceAtStart) {
+  // ORBISK.INI a folder; the home folder without write permission (not for
+  // root, whom permissions do not stop).
+  for (const bool folder : {true, false}) {
+    if (!folder && geteuid() == 0) continue;
+    if (folder) ASSERT_TRUE(QDir().mkdir(QString::fromStdString(home.file("ORBISK.INI"))));
+    else ASSERT_EQ(chmod(home.path().c_str(), 0555), 0);
+    host.messages.clear();
+    host.boxes.clear();
+    Start();
+    ASSERT_EQ(host.messages.size(), 1u) << folder;
+    EXPECT_NE(host.messages[0].find(home.file("ORBISK.INI")), std::string::npos) << host.messages[0];
+    EXPECT_NE(host.messages[0].find("cannot be written"), std::string::npos) << host.messages[0];
+    EXPECT_TRUE(host.boxes.empty());
+    // Closing with No still reports the failed save and keeps running.
+    host.Answer(mrNo);
+    EXPECT_FALSE(w->close());
+    host.Answer(mrYes);
+    EXPECT_TRUE(w->close());
+    delete w;
+    if (folder) QDir().rmdir(QString::fromStdString(home.file("ORBISK.INI")));
+    else chmod(home.path().c_str(), 0755);
+  }
+}
+
+TEST_F(MainWindow, ASettingsFileWithoutReadPermissionIsNamedUnreadableAndLeftAsItIs) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads whatever the permissions";
+  const std::string mine = "[Desktop]\r\nProgramName=Mine\r\n";
+  home.write("ORBISK.INI", mine);
+  ASSERT_EQ(chmod(home.file("ORBISK.INI").c_str(), 0), 0);
+  Start();
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("no permission"), std::string::npos) << host.messages[0];
+  EXPECT_EQ(host.messages[0].find("damaged"), std::string::npos) << host.messages[0];
+  EXPECT_FALSE(FileExists(home.file("ORBISK.INI.bad")));
+  ASSERT_EQ(chmod(home.file("ORBISK.INI").c_str(), 0644), 0);
+  EXPECT_EQ(home.read("ORBISK.INI"), mine);
 }
 
 TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenKeepsTheProgramRunning) {

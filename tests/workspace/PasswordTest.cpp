@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include <sodium.h>
+
 #include "platform/inifile.h"
+#include "platform/strtable.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
 #include "workspace/SetupPassword.h"
@@ -54,6 +58,46 @@ TEST(PasswordStore, DigestsPlainValuesAndDefaults) {
   const std::string other = PasswordDigest("Secret7");
   EXPECT_NE(other, digest);
   EXPECT_TRUE(PasswordMatches("Secret7", other));
+}
+
+// A digest string of the given cost with a salt and hash of the right form
+// (no password makes it: checking against it only costs the work).
+std::string HandWritten(const char *cost) {
+  return std::string("$argon2id$v=19$") + cost + "$c2FsdHNhbHRzYWx0c2FsdA$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g";
+}
+
+TEST(PasswordStore, ADigestAskingMoreWorkThanOursIsDamagedAndTheDefaultApplies) {
+  char cheap[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(cheap, "Secret7", 7, crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN), 0);
+  const struct {
+    std::string stored;
+    bool damaged;
+  } rows[] = {
+      {PasswordDigest("Secret7"), false},  // what the program writes
+      {cheap, false},                      // less work
+      {HandWritten("m=1048576,t=3,p=1"), true},
+      {HandWritten("m=65537,t=2,p=1"), true},
+      {HandWritten("m=65536,t=3,p=1"), true},
+      {HandWritten("m=65536,t=2,p=4"), true},
+      {HandWritten("m=99999999999999999999999,t=2,p=1"), true},
+      {"$argon2id$v=19$m=65536,t=2,p=1$only-a-salt", true},
+      {"$argon2id$garbage", true},
+  };
+  TTempDir dir;
+  const std::string ini = dir.file("ORBISK.INI");
+  for (const auto &r : rows) {
+    EXPECT_EQ(DigestWithinCost(r.stored), !r.damaged) << r.stored;
+    dir.write("ORBISK.INI", "[Desktop]\r\nPassword=" + r.stored + "\r\n");
+    bool damaged = !r.damaged;
+    const std::string read = ReadStoredPassword(ini, "tamblor", &damaged);
+    EXPECT_EQ(damaged, r.damaged) << r.stored;
+    EXPECT_EQ(read, r.damaged ? std::string("tamblor") : r.stored);
+    EXPECT_EQ(PasswordMatches("Secret7", read), !r.damaged) << r.stored;
+    // Never checked against, even when handed over directly.
+    if (r.damaged) {
+      EXPECT_FALSE(PasswordMatches("Secret7", r.stored));
+    }
+  }
 }
 
 // Runs fn on the dialog once it is showing (its exec has started).
@@ -175,5 +219,36 @@ TEST_F(PasswordDialogs, TheGateFollowsTheHomeSettings) {
 }
 
 TEST_F(PasswordDialogs, TheShippedDefaultIsASetting) { EXPECT_EQ(ShippedDefaultPassword(), "tamblor"); }
+
+}  // namespace
+
+namespace {
+
+TEST_F(PasswordDialogs, ADamagedStoredPasswordIsSaidOnceAndTheDefaultOpens) {
+  dir.write("ORBISK.INI", "[Desktop]\r\nPassword=" + HandWritten("m=1048576,t=3,p=1") + "\r\n");
+  bool said = false;
+  WhenShown(DlgPasswd, [&] {
+    said = DlgPasswd->lblNotice->isVisible() && !LoadStr(9899).empty() &&
+           DlgPasswd->lblNotice->text() == QString::fromStdString(LoadStr(9899));
+    DlgPasswd->BitBtn2->click();
+  });
+  EXPECT_EQ(DlgPasswd->exec(), QDialog::Rejected);
+  EXPECT_TRUE(said);
+  // Said once: the next showing has no notice; the default opens, and OK
+  // stores it in place of the damaged value.
+  bool again = true;
+  WhenShown(DlgPasswd, [&] {
+    again = DlgPasswd->lblNotice->isVisible();
+    QTest::keyClicks(DlgPasswd->edtPasswd, QStringLiteral("tamblor"));
+    if (DlgPasswd->btnOK->isEnabled()) DlgPasswd->btnOK->click();
+    else DlgPasswd->BitBtn2->click();
+  });
+  EXPECT_EQ(DlgPasswd->exec(), QDialog::Accepted);
+  EXPECT_FALSE(again);
+  bool damaged = true;
+  const std::string stored = ReadStoredPassword(ini, "", &damaged);
+  EXPECT_FALSE(damaged);
+  EXPECT_TRUE(PasswordMatches("tamblor", stored));
+}
 
 }  // namespace

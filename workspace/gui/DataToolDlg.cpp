@@ -911,8 +911,11 @@ void TDataToolDlg::FormShow() {
   if (IsShown) return;
   IsShown = true;
   const std::string notice = InstallShippedDefaults();
+  const std::string unwritable = SettingsWriteNotice();
   LoadSetup(SettingsFileName());
   if (!notice.empty()) ShowMessage(notice);
+  // Said at start, not first when the closing cannot save.
+  if (!unwritable.empty()) ShowMessage(unwritable);
 }
 
 std::string InstallShippedDefaults() {
@@ -926,10 +929,19 @@ std::string InstallShippedDefaults() {
     const std::string kept = ini + ".bad";
     std::rename(ini.c_str(), kept.c_str());
     notice = LoadMessage(9890, {ini, LoadMessage(9892, {kept})});
+  } else if (state == ssUnreadable) {
+    // Not damaged: it stays as it is, and the defaults are not put over it.
+    return LoadMessage(9890, {ini, LoadStr(9893)});
   }
   // Every shipped default that is not in the home folder yet.
   CopyShipped("ORBISK.INI", ini);
   return notice;
+}
+
+std::string SettingsWriteNotice() {
+  const std::string ini = SettingsFileName();
+  std::string reason;
+  return SettingsWritable(ini, reason) ? std::string() : LoadMessage(9897, {ini, reason});
 }
 
 // ============================================================== settings
@@ -959,9 +971,9 @@ bool TDataToolDlg::LoadSetup(const std::string &fileName) {
     const std::string table = DesktopFileOfKey(ini, fileName, "Table", ".scn");
     if (FileExists(table)) LoadTableFile(table);
     const std::string object = DesktopFileOfKey(ini, fileName, "Object", ".mea");
-    if (FileExists(object)) LoadObjectFile(object);
+    if (FileExists(object)) LoadSettingsFile(object, false);
     const std::string program = DesktopFileOfKey(ini, fileName, "AutoMea", ".aut");
-    if (FileExists(program)) LoadProgramFile(program);
+    if (FileExists(program)) LoadSettingsFile(program, true);
     PageControlLeft->setCurrentWidget(LeftPageOfSetting(s.ActivePageLeft) == 1 ? tabCapVideo : tabMea);
     const int right = RightPageOfSetting(s.ActivePageRight);
     PageControlRight->setCurrentWidget(right == 0 ? tabResult : right == 1 ? tabMacro : tabZoomAll);
@@ -1075,6 +1087,33 @@ bool TDataToolDlg::LoadProgramFile(const std::string &fileName) {
   RefreshProgramList();
   if (!ok) ShowErrorBox(PrgVcl->GetFile()->LastError, "Veltrix 2.5D");
   return ok != 0;
+}
+
+// The elements or the program the settings name. A file refused is kept as
+// NAME.bad before anything can be saved under its name (the closing saves the
+// empty document there), and the one message says so.
+void TDataToolDlg::LoadSettingsFile(const std::string &fileName, bool program) {
+  std::string error, caption = "Veltrix 2.5D", read;
+  if (program) {
+    PrgVcl->Flush();
+    const int ok = PrgVcl->Open(fileName.c_str());
+    RefreshProgramList();
+    if (ok) return;
+    error = PrgVcl->GetFile()->LastError;
+    read = AutFileName(fileName);
+  } else {
+    TMeaFile *file = SolidObjVcl1->GetFile();
+    file->ShowErrors = false;
+    const bool ok = LoadObjectFile(fileName);
+    file->ShowErrors = true;
+    if (ok) return;
+    error = Doc->LoadError;
+    caption = LoadStr(9730);
+    read = MeaFileName(fileName);
+  }
+  const std::string kept = read + ".bad";
+  if (FileExists(read) && std::rename(read.c_str(), kept.c_str()) == 0) error += "\n" + LoadMessage(9898, {kept});
+  ShowErrorBox(error, caption);
 }
 
 bool TDataToolDlg::SaveProgramFile(const std::string &fileName) {

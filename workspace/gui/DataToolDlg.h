@@ -73,6 +73,9 @@ public:
   bool LoadObjectFile(const std::string &fileName);
   bool SaveObjectFile(const std::string &fileName);
   bool LoadProgramFile(const std::string &fileName);
+  // The elements (program false) or the part program a settings file names,
+  // a refused file kept as NAME.bad.
+  void LoadSettingsFile(const std::string &fileName, bool program);
   bool SaveProgramFile(const std::string &fileName);
   void RefreshProgramList();
   void RefreshUnitGlyph();
@@ -392,3 +395,6 @@ extern QPointer<TDataToolDlg> DataToolDlg;
 // replaced by the defaults. Returns the text to say once ("" when all was
 // well).
 std::string InstallShippedDefaults();
+// The text to say once at start when the settings of the home folder cannot
+// be written ("" when they can).
+std::string SettingsWriteNotice();

@@ -214,7 +214,9 @@ void TImgVcl::T2DToScr(float x, float y, int *px, int *py) const {
 
 mTPoint TImgVcl::T2DToScr(const TPoint2D &p) const {
   const TPoint3D s = doc_->View.ToScreen(TPoint3D(p.x, p.y, 0));
-  return mTPoint(static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+  // A point far outside the window lands at the pixel limit, never beyond
+  // what an int holds.
+  return mTPoint(static_cast<int>(std::lround(ClampPixel(s.x))), static_cast<int>(std::lround(ClampPixel(s.y))));
 }
 
 void TImgVcl::ChangeScale(float f) { doc_->ChangeScale(f); }

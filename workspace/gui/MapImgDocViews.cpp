@@ -2,7 +2,9 @@
 // calibration, rendering both views, the world window of the measuring view
 // with its frame on the overview, and the mouse on the two views.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "elements/Solid.h"
@@ -22,7 +24,14 @@
 
 namespace {
 constexpr int kTableUnreadable = 9852;
+
+// The side of a frame between two pixels, both ends included; the pixels
+// come clamped, so the sum is taken in 64 bits and held to an int.
+int FrameSide(int a, int b) {
+  const std::int64_t d = std::llabs(std::int64_t(b) - a) + 1;
+  return static_cast<int>(std::min<std::int64_t>(d, INT_MAX));
 }
+}  // namespace
 
 int TMapImgDocVCL::LoadTable(const char *fileName) {
   if (!ImgTabVcl) return 0;
@@ -64,7 +73,7 @@ void TMapImgDocVCL::WorldDisplay() {
   const mTPoint p1 = ImgWholeVcl->T2DToScr(TPoint2D(r.left, r.top));
   const mTPoint p2 = ImgWholeVcl->T2DToScr(TPoint2D(r.right, r.bottom));
   ImgWholeVcl->RestoreRect();
-  ImgWholeVcl->DrawRect(p1.x, p2.y, std::abs(p2.x - p1.x) + 1, std::abs(p2.y - p1.y) + 1, 1);
+  ImgWholeVcl->DrawRect(p1.x, p2.y, FrameSide(p1.x, p2.x), FrameSide(p1.y, p2.y), 1);
   if (!Loading()) emit OnWorldDisplay(this, r.left, r.top, r.right, r.bottom);
 }
 
@@ -73,6 +82,8 @@ int TMapImgDocVCL::SetWorld(float &x0, float &y0, float &x1, float &y1, int w, i
   if (y1 < y0) std::swap(y0, y1);
   if (x1 - x0 < 0.0001f || y1 - y0 < 0.0001f) return 0;
   if (!IMEAVcl) return 0;
+  // Nor wider than the overview can still frame (nor a corner not a number).
+  if (!WindowMapsOn(ImgWholeVcl ? &ImgWholeVcl->GetImgDoc()->View : nullptr, x0, y0, x1, y1, w, h)) return 0;
   mTRect r(x0, y0, x1, y1);
   IMEAVcl->RestoreImgView(r, w, h);
   x0 = r.left;
@@ -85,7 +96,7 @@ int TMapImgDocVCL::SetWorld(float &x0, float &y0, float &x1, float &y1, int w, i
 }
 
 int TMapImgDocVCL::SetView(int &x0, int &y0, int &x1, int &y1, int w, int h) {
-  if (!(std::abs(x1 - x0) > 1 && std::abs(y1 - y0) > 1) || !IMEAVcl) return 0;
+  if (!(std::llabs(std::int64_t(x1) - x0) > 1 && std::llabs(std::int64_t(y1) - y0) > 1) || !IMEAVcl) return 0;
   TPoint2D a = IMEAVcl->TScrTo2D(mTPoint(x0, y0)), b = IMEAVcl->TScrTo2D(mTPoint(x1, y1));
   if (!SetWorld(a.x, a.y, b.x, b.y, w, h)) return 0;
   const mTPoint p = IMEAVcl->T2DToScr(a), q = IMEAVcl->T2DToScr(b);
@@ -290,7 +301,7 @@ void TMapImgDocVCL::MouseDown1(Qt::MouseButton button, Qt::KeyboardModifiers, in
   const mTRect r = IMEAVcl->GetImgDoc()->GetRangeRect();
   const mTPoint a = ImgWholeVcl->T2DToScr(TPoint2D(r.left, r.top));
   const mTPoint b = ImgWholeVcl->T2DToScr(TPoint2D(r.right, r.bottom));
-  DragSize = mTPoint(std::abs(b.x - a.x) + 1, std::abs(b.y - a.y) + 1);
+  DragSize = mTPoint(FrameSide(a.x, b.x), FrameSide(a.y, b.y));
   if (Dragging) return;
   Dragging = true;
   ImgWholeVcl->ShowDoc();

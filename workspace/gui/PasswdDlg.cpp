@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/inifile.h"
 #include "platform/qt/QtText.h"
+#include "platform/strtable.h"
 #include "workspace/SetupPassword.h"
 
 QPointer<TDlgPasswd> DlgPasswd;
@@ -50,6 +52,10 @@ TDlgPasswd::TDlgPasswd(QWidget *parent) : QDialog(parent) {
   BitBtn2 = Button(this, QStringLiteral("Cancel"), "BitBtn2", false);
   btnChangePasswd = new QPushButton(QStringLiteral("更改密碼"), this);
   btnChangePasswd->setObjectName(QStringLiteral("btnChangePasswd"));
+  lblNotice = new QLabel(this);
+  lblNotice->setObjectName(QStringLiteral("lblNotice"));
+  lblNotice->setWordWrap(true);
+  lblNotice->hide();
   btnOK->setEnabled(false);
   btnChangePasswd->setEnabled(false);
   btnOK->setDefault(true);
@@ -59,6 +65,7 @@ TDlgPasswd::TDlgPasswd(QWidget *parent) : QDialog(parent) {
   g->addWidget(btnOK, 2, 0);
   g->addWidget(BitBtn2, 2, 1);
   g->addWidget(btnChangePasswd, 3, 0, 1, 2);
+  g->addWidget(lblNotice, 4, 0, 1, 2);
   connect(edtPasswd, &QLineEdit::textChanged, this, &TDlgPasswd::edtPasswdChange);
   connect(btnOK, &QPushButton::clicked, this, &TDlgPasswd::btnOKClick);
   connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
@@ -72,7 +79,24 @@ void TDlgPasswd::showEvent(QShowEvent *e) {
 
 void TDlgPasswd::FormShow() {
   const std::string file = StoreFile.empty() ? SettingsFileName() : StoreFile;
-  Passwd = ReadStoredPassword(file, DefaultPassword.empty() ? ShippedDefaultPassword() : DefaultPassword);
+  bool damaged = false;
+  Passwd = ReadStoredPassword(file, DefaultPassword.empty() ? ShippedDefaultPassword() : DefaultPassword, &damaged);
+  // A damaged value is said once; OK then stores the default in its place.
+  std::string value;
+  if (damaged) {
+    TIniFile ini(file);
+    value = ini.ReadString("Desktop", "Password", "");
+  }
+  const bool say = damaged && value != damageSaid_;
+  if (say) {
+    damageSaid_ = value;
+    lblNotice->setText(QStr(LoadStr(9899)));
+  }
+  lblNotice->setVisible(say);
+  if (say) {
+    const int wanted = heightForWidth(width());
+    resize(width(), std::max(height(), wanted > 0 ? wanted : sizeHint().height()));
+  }
   // Every showing starts empty: one entry never leaves the lock open.
   edtPasswd->clear();
   edtPasswdChange();

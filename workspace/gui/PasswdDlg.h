@@ -20,6 +20,9 @@ public:
   QPushButton *btnOK;
   QPushButton *BitBtn2;
   QPushButton *btnChangePasswd;
+  // Says, at the first showing that finds it, that the stored password is
+  // damaged and the default applies; hidden otherwise.
+  QLabel *lblNotice;
 
   // The settings file of the store (the home folder's ORBISK.INI unless set)
   // and the installation's default password.
@@ -36,6 +39,9 @@ public slots:
 
 protected:
   void showEvent(QShowEvent *e) override;
+
+private:
+  std::string damageSaid_;  // the damaged value the notice was shown for
 };
 
 class TDlgOldPasswd : public QDialog {

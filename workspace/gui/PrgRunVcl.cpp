@@ -3,13 +3,18 @@
 // and the replay calls the same operations with the recorded arguments.
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <iterator>
 
 #include "elements/Axis.h"
 #include "machine/PointsBuf.h"
 #include "platform/host.h"
+#include "platform/strtable.h"
+#include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
@@ -66,15 +71,34 @@ void RunPastRead(TMapImgDocVCL &doc, TPrgCode &step) {
   if (index >= 0 && index <= 0x7fffffff) doc.PastRead(static_cast<int>(index), Int(step, 2));
 }
 
+constexpr int kViewSizeRefused = 9896;
+
+// The view size a step recorded is used up to what the window can show: the
+// screen's size, or the window's own when that is larger. Beyond it, or below
+// one pixel, the step is refused with a message naming the program file.
+bool RecordedSizeFits(TMapImgDocVCL &doc, int w, int h) {
+  QSize most(0, 0);
+  QWidget *view = doc.IMEAVcl;
+  if (QScreen *screen = view ? view->screen() : QGuiApplication::primaryScreen()) most = screen->size();
+  if (view) most = most.expandedTo(view->window()->size());
+  if (w >= 1 && h >= 1 && w <= most.width() && h <= most.height()) return true;
+  const std::string file = doc.PrgVcl ? doc.PrgVcl->GetFile()->FileName : std::string();
+  ShowMessage(LoadMessage(kViewSizeRefused, {file, std::to_string(w), std::to_string(h),
+                                             std::to_string(most.width()), std::to_string(most.height())}));
+  return false;
+}
+
 void RunSetView(TMapImgDocVCL &doc, TPrgCode &step) {
   int x0 = Int(step, 1), y0 = Int(step, 2), x1 = Int(step, 3), y1 = Int(step, 4);
   const int w = Int(step, 5), h = step.GetCount() >= 7 ? Int(step, 6) : w;
+  if (!RecordedSizeFits(doc, w, h)) return;
   doc.SetView(x0, y0, x1, y1, w, h);
 }
 
 void RunSetWorld(TMapImgDocVCL &doc, TPrgCode &step) {
   float x0 = Float(step, 1), y0 = Float(step, 2), x1 = Float(step, 3), y1 = Float(step, 4);
   const int w = Int(step, 5), h = step.GetCount() >= 7 ? Int(step, 6) : w;
+  if (!RecordedSizeFits(doc, w, h)) return;
   doc.SetWorld(x0, y0, x1, y1, w, h);
   // The window as the view adjusted it goes back into the step.
   step.SetValue(1, TCode(x0));

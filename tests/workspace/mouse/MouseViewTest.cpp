@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <climits>
 #include <cmath>
 
 #include "elements/DrawContext.h"
@@ -24,7 +25,9 @@
 #include "platform/files.h"
 #include "platform/qt/FormKit.h"
 #include "tests/workspace/view/SampleWindowFixture.h"
+#include "workspace/AutFile.h"
 #include "workspace/PrgCode.h"
+#include "workspace/gui/PrgVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "tests/support/machine/CounterSim.h"
 #include "machine/MachineKind.h"
@@ -430,6 +433,104 @@ TEST_F(MouseOnPlate, SwitchesRedrawBothViewsAndThePreviewIsSaved) {
   TFileDialog::ExecuteHook = nullptr;
   EXPECT_EQ(home.read("preview.bmp").substr(0, 2), "BM");
   EXPECT_EQ(host.Notices(), 0);
+}
+
+// Each zoom-out click grows the window about 2.7 times; a window the
+// overview could no longer frame is refused and the view stays.
+TEST_F(MouseOnPlate, ZoomingOutStopsWhereTheOverviewStillFramesTheView) {
+  Click("spdZoomOut");
+  ASSERT_EQ(w->Doc->GetInputMethod(), imZoomOut);
+  const QPoint centre(v->width() / 2, v->height() / 2);
+  const QSize size = v->size();
+  float last = v->GetRange().right - v->GetRange().left;
+  int grew = 0;
+  for (int click = 1; click <= 17; ++click) {
+    QTest::mouseClick(v, Qt::LeftButton, {}, centre);
+    const float now = v->GetRange().right - v->GetRange().left;
+    if (now > 2 * last) ++grew;
+    else EXPECT_EQ(now, last) << click;
+    last = now;
+  }
+  EXPECT_GE(grew, 8);
+  EXPECT_LT(grew, 17);
+  EXPECT_EQ(host.Notices(), 0);
+  // The view keeps its picture; the overview's frame runs along its edges.
+  ASSERT_NE(v->GetImg(), nullptr);
+  EXPECT_EQ(v->size(), size);
+  const QImage &o = w->WholeImg->Shown();
+  for (QPoint p : {QPoint(0, o.height() / 2), QPoint(o.width() / 2, 0), QPoint(o.width() - 1, o.height() / 2)})
+    EXPECT_EQ(o.pixelColor(p), QColor(Qt::red)) << p.x() << "," << p.y();
+  // Zooming in comes back.
+  Click("spdZoomIn");
+  QTest::mouseClick(v, Qt::LeftButton, {}, centre);
+  EXPECT_LT(v->GetRange().right - v->GetRange().left, last / 1.5f);
+}
+
+// Replayed window steps reach the same bounds, whatever their values.
+TEST_F(MouseOnPlate, ReplayedWindowStepsWithExtremeValuesLeaveTheViewAsItWas) {
+  const mTRect kept = v->GetRange();
+  const float big = 3e38f, inf = INFINITY;
+  const std::vector<std::vector<TCode>> steps = {
+      {TCode(0x50011), TCode(-big), TCode(-big), TCode(big), TCode(big), TCode(640), TCode(480)},
+      {TCode(0x50011), TCode(0.0f), TCode(0.0f), TCode(1e12f), TCode(1e12f), TCode(640), TCode(480)},
+      {TCode(0x50011), TCode(NAN), TCode(0.0f), TCode(1.0f), TCode(1.0f), TCode(640), TCode(480)},
+      {TCode(0x50011), TCode(-inf), TCode(0.0f), TCode(inf), TCode(1.0f), TCode(640)},
+      {TCode(0x5000e), TCode(INT_MIN), TCode(INT_MIN), TCode(INT_MAX), TCode(INT_MAX), TCode(640), TCode(480)},
+      {TCode(0x5000e), TCode(-2000000000), TCode(0), TCode(2000000000), TCode(480), TCode(640), TCode(480)},
+  };
+  for (const auto &items : steps) {
+    TPrgCode step;
+    for (const TCode &c : items) step.Add(c);
+    w->Doc->RunPrgCode(step);
+    EXPECT_EQ(v->GetRange().left, kept.left) << items[1].GetFloat();
+    EXPECT_EQ(v->GetRange().right, kept.right) << items[1].GetFloat();
+  }
+  EXPECT_EQ(host.Notices(), 0);
+  ASSERT_NE(v->GetImg(), nullptr);
+}
+
+// A program file of 390 bytes asking for an 8192 x 8192 view: that step is
+// refused with a message naming the file; a size the screen shows is used.
+TEST_F(MouseOnPlate, AReplayedViewSizeBeyondTheScreenIsRefusedNamingTheProgram) {
+  TAutFile aut;
+  auto add = [&](std::initializer_list<TCode> items) {
+    TPrgCode step;
+    for (const TCode &c : items) step.Add(c);
+    aut.Program.Add(step);
+  };
+  add({TCode(0x50011), TCode(2.0f), TCode(2.0f), TCode(7.0f), TCode(6.0f), TCode(8192), TCode(8192), TCode(0)});
+  const std::string file = home.file("huge.aut");
+  ASSERT_EQ(aut.Save(file.c_str()), 1);
+  EXPECT_EQ(home.read("huge.aut").size(), 390u);
+  ASSERT_TRUE(w->LoadProgramFile(file));
+  const QSize size = v->GetImg() ? QSize(v->GetImg()->GetWidth(), v->GetImg()->GetHeight()) : QSize();
+  const mTRect kept = v->GetRange();
+  w->Doc->IsUserBreak = false;
+  w->Doc->RunPrg(0);
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find(file), std::string::npos) << host.messages[0];
+  EXPECT_NE(host.messages[0].find("8192 x 8192"), std::string::npos) << host.messages[0];
+  ASSERT_NE(v->GetImg(), nullptr);
+  EXPECT_EQ(QSize(v->GetImg()->GetWidth(), v->GetImg()->GetHeight()), size);
+  EXPECT_EQ(v->GetRange().left, kept.left);
+
+  // Sizes of none or less are refused too; the view's own size is used.
+  for (int side : {0, -5}) {
+    TPrgCode step;
+    for (const TCode &c : {TCode(0x5000e), TCode(0), TCode(0), TCode(100), TCode(100), TCode(side)}) step.Add(c);
+    w->Doc->RunPrgCode(step);
+  }
+  EXPECT_EQ(host.messages.size(), 3u);
+  TPrgCode fits;
+  for (const TCode &c : {TCode(0x50011), TCode(2.0f), TCode(2.0f), TCode(7.0f), TCode(6.0f), TCode(size.width()),
+                         TCode(size.height())})
+    fits.Add(c);
+  w->Doc->RunPrgCode(fits);
+  EXPECT_EQ(host.messages.size(), 3u);
+  const mTRect r = v->GetRange();
+  EXPECT_LE(r.left, 2.0f);
+  EXPECT_GE(r.right, 7.0f);
+  EXPECT_NEAR((r.right - r.left) / (r.bottom - r.top), float(size.width()) / size.height(), 0.01);
 }
 
 // With the machine reader on, the readouts keep the stage position and the
