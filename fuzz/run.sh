@@ -27,6 +27,8 @@ fi
 SECONDS_EACH=${1:-$([ $CI_MODE -eq 1 ] && echo 8 || echo 60)}
 [ $# -gt 0 ] && shift
 ALL=(ini matrix_bin matrix_text lut mea elements counter bmp jpeg img tab sensity coef frame)
+# The workspace and SPC readers.
+ALL+=(aut desktop spr spc advice company users)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 JOBS=${ORBISK_JOBS:-$(nproc)}
