@@ -6,12 +6,14 @@
 // included) over the file's length; it should stay below 32.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -67,9 +69,9 @@ namespace {
 std::string Folder() {
   static const std::string dir = [] {
     std::string d = "/tmp/orbisk_readcost_" + std::to_string(getpid());
-    std::string cmd = "mkdir -p " + d;
-    if (std::system(cmd.c_str()) != 0) std::abort();
+    if (::mkdir(d.c_str(), 0700) != 0) std::abort();
     setenv("ORBISK_HOME", d.c_str(), 1);
+    std::atexit([] { ::rmdir(Folder().c_str()); });
     return d;
   }();
   return dir;
@@ -133,7 +135,10 @@ std::string WrittenProgram(std::size_t bytes) {
       p.SaveAs(path);
       std::ifstream in(path, std::ios::binary);
       std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (s.size() >= bytes) return s;
+      if (s.size() >= bytes) {
+        std::remove(path.c_str());
+        return s;
+      }
     }
   }
 }
