@@ -67,14 +67,15 @@ void operator delete[](void *p, const std::nothrow_t &) noexcept { Free(p); }
 namespace {
 
 std::string Folder() {
-  static const std::string dir = [] {
-    std::string d = "/tmp/orbisk_readcost_" + std::to_string(getpid());
-    if (::mkdir(d.c_str(), 0700) != 0) std::abort();
-    setenv("ORBISK_HOME", d.c_str(), 1);
+  // Kept to the end, for the removal at exit.
+  static const std::string *dir = [] {
+    auto *d = new std::string("/tmp/orbisk_readcost_" + std::to_string(getpid()));
+    if (::mkdir(d->c_str(), 0700) != 0) std::abort();
+    setenv("ORBISK_HOME", d->c_str(), 1);
     std::atexit([] { ::rmdir(Folder().c_str()); });
     return d;
   }();
-  return dir;
+  return *dir;
 }
 
 std::string Put(const std::string &name, const std::string &bytes) {
