@@ -220,11 +220,20 @@ double TIniFile::ReadFloat(const std::string &section, const std::string &key, d
   return v ? StrToFloatDef(*v, def) : def;
 }
 
+namespace {
+// A value that reading would change (blanks at an end, or a pair of quotes
+// around it) is written inside one more pair of quotes.
+std::string StoredValue(const std::string &v) {
+  const bool quoted = v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+  return quoted || Trim(v) != v ? "\"" + v + "\"" : v;
+}
+}  // namespace
+
 bool TIniFile::WriteString(const std::string &section, const std::string &key, const std::string &value) {
   d->Sync();
   const std::string sec = Trim(OneLine(section));
   const std::string name = Trim(OneLine(key));
-  const std::string val = OneLine(value);
+  const std::string val = StoredValue(OneLine(value));
   auto &lines = d->lines;
   const std::size_t k = d->FindKey(sec, name);
   if (k != std::string::npos) {

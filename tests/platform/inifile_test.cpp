@@ -216,6 +216,24 @@ TEST_F(IniTest, LoneCrInAValueReadsAsItIsWritten) {
   EXPECT_EQ(again.ReadInteger("S", "N", 0), 1);
 }
 
+// Values that reading would change (a pair of quotes around them, blanks at
+// an end) are written so that they read back as they were; others are
+// written as they stand.
+TEST_F(IniTest, QuotedAndBlankEndedValuesReadBackAsWritten) {
+  dir.write("ORBISK.INI", "[S]\r\nK='''a='''\r\n");
+  TIniFile ini(path);
+  const std::string read = ini.ReadString("S", "K", "");
+  EXPECT_EQ(read, "''a=''");
+  for (const std::string &v : {read, std::string("\"q\""), std::string(" a "), std::string("'"),
+                               std::string("\"x'"), std::string("  ")}) {
+    ASSERT_TRUE(ini.WriteString("S", "K", v));
+    TIniFile again(path);
+    EXPECT_EQ(again.ReadString("S", "K", ""), v);
+  }
+  ASSERT_TRUE(ini.WriteString("S", "K", "plain 'text'"));
+  EXPECT_EQ(dir.read("ORBISK.INI"), "[S]\r\nK=plain 'text'\r\n");
+}
+
 TEST_F(IniTest, EraseSectionAndDeleteKey) {
   dir.write("ORBISK.INI", "[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n\r\n[a]\r\nw=4\r\n");
   TIniFile ini(path);
