@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <new>
 #include <type_traits>
+#include <utility>
 
 #include "foundation/Point3D.h"
 
@@ -58,21 +59,31 @@ public:
     CopyItems(src);
     return *this;
   }
+  // Moving hands the block over; the source is left empty, with no block.
+  TMapArr(TMapArr &&src) noexcept { Take(src); }
+  TMapArr &operator=(TMapArr &&src) noexcept {
+    if (this != &src) {
+      Release();
+      Take(src);
+    }
+    return *this;
+  }
   virtual ~TMapArr() { Release(); }
 
   virtual void InitArr(int capacity, int base, int step, int filled) {
     if (capacity < 0) capacity = 0;
     base_ = base;
     step_ = step;
-    data_ = Allocate(capacity);
-    if (!data_) {
+    // No block for no items: the first Add makes one.
+    data_ = capacity > 0 || filled ? Allocate(capacity) : nullptr;
+    if (!data_ && capacity > 0) {
       std::perror("Error in Init Arr. ");
       capacity_ = 0;
       count_ = 0;
       return;
     }
     capacity_ = capacity;
-    allocated_ = capacity > 0 ? capacity : 1;
+    allocated_ = data_ ? (capacity > 0 ? capacity : 1) : 0;
     count_ = filled ? capacity : 0;
   }
 
@@ -96,13 +107,33 @@ public:
   }
 
   virtual int Add(const T &item) {
+    if ((count_ >= capacity_ || count_ >= allocated_) && !Grow()) return 0;
     if (!data_) {
       std::perror("Error in Add Arr. ");
       return 0;
     }
-    if (count_ >= capacity_ && !Grow()) return 0;
     data_[count_] = item;
     return ++count_;
+  }
+  // Appends the item by moving it (no virtual Add runs).
+  int AddMoved(T &&item) {
+    if ((count_ >= capacity_ || count_ >= allocated_) && !Grow()) return 0;
+    if (!data_) return 0;
+    data_[count_] = std::move(item);
+    return ++count_;
+  }
+  // Makes the block hold at least n items, so that adding up to n items
+  // allocates nothing more; count and reported capacity stay. False when the
+  // block cannot be had (the items stay).
+  bool Reserve(int n) {
+    if (n <= allocated_) return true;
+    T *bigger = Allocate(n);
+    if (!bigger) return false;
+    for (int k = 0; k < count_; ++k) bigger[k] = std::move(data_[k]);
+    delete[] data_;
+    data_ = bigger;
+    allocated_ = n;
+    return true;
   }
 
   virtual int Delete(int i) {
@@ -146,43 +177,56 @@ private:
     delete[] data_;
     data_ = nullptr;
   }
+  void Take(TMapArr &src) noexcept {
+    data_ = src.data_;
+    capacity_ = src.capacity_;
+    allocated_ = src.allocated_;
+    base_ = src.base_;
+    step_ = src.step_;
+    count_ = src.count_;
+    src.data_ = nullptr;
+    src.capacity_ = src.allocated_ = src.count_ = 0;
+  }
   void CopyItems(const TMapArr &src) {
     if (!data_) return;
     int n = src.count_ < capacity_ ? src.count_ : capacity_;
     for (int k = 0; k < n; ++k) data_[k] = src.data_[k];
     count_ = n;
   }
-  // The new block is made before the old one is let go, so a failed growth
-  // keeps every item.
+  // The reported capacity grows by the step when the items reach it; the
+  // block grows when they reach its end (a block reserved ahead may end
+  // before or after the reported capacity). The new block is made before the
+  // old one is let go, so a failed growth keeps every item.
   bool Grow() {
-    const int add = step_ > 0 ? step_ : 1;
-    if (capacity_ > INT_MAX - add) return false;
-    const int want = capacity_ + add;
-    if (want <= allocated_) {
-      capacity_ = want;
-      return true;
+    int cap = capacity_;
+    if (count_ >= capacity_) {
+      const int add = step_ > 0 ? step_ : 1;
+      if (capacity_ > INT_MAX - add) return false;
+      cap = capacity_ + add;
     }
-    // Twice the block (at least the new capacity); the bare capacity when
-    // that much cannot be had.
-    int size = allocated_ > INT_MAX / 2 ? INT_MAX : 2 * allocated_;
-    if (size < want) size = want;
-    T *bigger = Allocate(size);
-    if (!bigger && size > want) bigger = Allocate(size = want);
-    if (!bigger) {
-      std::perror("Error in Init Arr. ");
-      return false;
+    if (count_ >= allocated_) {
+      // Twice the block (at least the new capacity); the bare capacity when
+      // that much cannot be had.
+      int size = allocated_ > INT_MAX / 2 ? INT_MAX : 2 * allocated_;
+      if (size < cap) size = cap;
+      T *bigger = Allocate(size);
+      if (!bigger && size > cap) bigger = Allocate(size = cap);
+      if (!bigger) {
+        std::perror("Error in Init Arr. ");
+        return false;
+      }
+      for (int k = 0; k < count_; ++k) bigger[k] = std::move(data_[k]);
+      delete[] data_;
+      data_ = bigger;
+      allocated_ = size;
     }
-    for (int k = 0; k < count_; ++k) bigger[k] = data_[k];
-    delete[] data_;
-    data_ = bigger;
-    allocated_ = size;
-    capacity_ = want;
+    capacity_ = cap;
     return true;
   }
 
   T *data_ = nullptr;
-  int capacity_ = 0;   // as the step rule gives it
-  int allocated_ = 0;  // items in the block (at least capacity_)
+  int capacity_ = 0;   // as the step rule gives it (a reserved block may hold more or less)
+  int allocated_ = 0;  // items in the block
   int base_ = 0;
   int step_ = 0;
   int count_ = 0;

@@ -1,8 +1,7 @@
 // INI files: every key read, given a new value under its section and key
 // name as they were read, reads that value back from the file. (A key whose
 // name begins with '[' or ';' cannot be written: its line reads as a section
-// or a comment, and blanks leading a value are not kept, as with the profile
-// functions.)
+// or a comment.)
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,10 +23,7 @@ std::vector<TEntry> ReadAll(const TIniFile &ini) {
   return all;
 }
 
-std::string AsWritten(const std::string &v) {
-  const std::size_t b = v.find_first_not_of(" \t");
-  return (b == std::string::npos ? std::string() : v.substr(b)) + "x";
-}
+std::string AsWritten(const std::string &v) { return v + "x"; }
 
 }  // namespace
 

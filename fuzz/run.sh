@@ -29,6 +29,8 @@ SECONDS_EACH=${1:-$([ $CI_MODE -eq 1 ] && echo 8 || echo 60)}
 ALL=(ini matrix_bin matrix_text lut mea elements counter bmp jpeg img tab sensity coef frame)
 # The main window's targets.
 ALL+=(window_settings window_replay)
+# The workspace and SPC readers.
+ALL+=(aut desktop spr spc advice company users)
 TARGETS=("$@")
 [ ${#TARGETS[@]} -eq 0 ] && TARGETS=("${ALL[@]}")
 JOBS=${ORBISK_JOBS:-$(nproc)}

@@ -38,6 +38,9 @@
 #include "video/ImgTab.h"
 #include "video/JpegFile.h"
 #include "video/Videoproc.h"
+#include "fuzz/SpcFuzz.h"
+#include "platform/textcodec.h"
+#include "spc/Advice.h"
 #include "workspace/AutFile.h"
 #include "workspace/DesktopSetup.h"
 #ifdef ORBISK_FUZZ_LUT
@@ -380,6 +383,66 @@ void WindowFiles() {
   Seed("window_settings", "no-table", ini + mark + mark + FuzzReadFile(g_dir + "/mea/empty") + mark + circle);
 }
 
+// ------------------------------------------------- workspace and SPC readers
+
+void PartPrograms() {
+  TAutFile empty;
+  Seed("aut", "empty", empty.SaveBytes());
+  TAutFile doc;
+  doc.FormData.SetField(0, "光學量測");
+  for (int word : {0x50011, 0x5000e, 0x10001}) {
+    TPrgCode step(1);
+    step.LeastNo = 3;
+    step.Add(TCode(word));
+    step.Add(TCode(0x3f800000));
+    doc.Program.Add(step);
+  }
+  Seed("aut", "three-steps", doc.SaveBytes());
+}
+
+void DesktopRules() {
+  Seed("desktop", "written", Written(".ini", [](const std::string &f) {
+         TIniFile ini(f);
+         TDesktopSetup s;
+         s.TableName[0] = "表一";
+         s.ActivePageRight = 2;
+         s.DrawBackImg = true;
+         return WriteDesktopSetup(ini, s) && ini.WriteString("Desktop", "Object", "part.mea") &&
+                ini.WriteString("Desktop", "AutoMea", "../up.aut") &&
+                ini.WriteString("Desktop", "Table", "cal.scn");
+       }));
+}
+
+void SpcFiles() {
+  TSpcPrg empty;
+  Seed("spr", "empty", Written(".spr", [&](const std::string &f) { return empty.SaveAs(f) == 1; }));
+  TSpcPrg sample = SpcSampleProgram();
+  Seed("spr", "sample", Written(".spr", [&](const std::string &f) { return sample.SaveAs(f) == 1; }));
+  TSpcFile doc;
+  doc.SetSpcObj(&sample.SpcObj);
+  doc.DocName = "lot";
+  doc.Number = 12;
+  Seed("spc", "sample", Written(".spc", [&](const std::string &f) { return doc.Save(f) == 1; }));
+
+  TCaHlp ca("/nonexistent/Ca.txt");
+  Seed("advice", "ca", Written(".txt", [&](const std::string &f) { return ca.Save(f.c_str()); }));
+  TCpPHlp cpp("/nonexistent/CpP.txt");
+  Seed("advice", "cpp", Written(".txt", [&](const std::string &f) { return cpp.Save(f.c_str()); }));
+  Seed("advice", "cp950", Utf8ToCp950("舊標題\r\n1\r\n[0,9]甲:理想\r\n"));
+
+  Seed("company", "utf8", "光學量測股份有限公司\r\nsecond line\r\n");
+  Seed("company", "cp950", Utf8ToCp950("光學量測") + "\r\n");
+
+  TSpcOut users;
+  users.Text("plant", 256);
+  users.Int(2);
+  Write(users, TMyUser("ann", "d1", "d2"));
+  TMyUser bob("bob", "", "");
+  bob.Detail3 = "三";
+  Write(users, bob);
+  Seed("users", "two", users.str());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -397,6 +460,9 @@ int main(int argc, char **argv) {
   Coefficients();
   Counters();
   WindowFiles();
+  PartPrograms();
+  DesktopRules();
+  SpcFiles();
   std::cout << g_written << " seed files in " << g_dir << "\n";
   return 0;
 }

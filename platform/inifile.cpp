@@ -75,6 +75,8 @@ void Classify(TLine &l, bool inSection) {
     l.value = l.value.substr(1, l.value.size() - 2);
 }
 
+constexpr const char *kBom = "\xEF\xBB\xBF";
+
 struct TStamp {
   bool exists = false;
   dev_t dev = 0;
@@ -110,14 +112,17 @@ struct TIniFile::Impl {
   bool loaded = false;
   int updateDepth = 0;
   bool dirty = false;
+  bool bom = false;  // the file begins with one, written back with it
 
   void Load() {
     lines.clear();
     stamp = StampOf(fileName);
     loaded = true;
+    bom = false;
     std::string bytes;
     if (!stamp.exists || !ReadFileBytes(fileName, bytes)) return;
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    bom = bytes.compare(0, 3, kBom) == 0;
+    if (bom) bytes.erase(0, 3);
     const std::string text = FileTextToUtf8(bytes);
     std::size_t p = 0;
     bool inSection = false;
@@ -144,7 +149,7 @@ struct TIniFile::Impl {
       dirty = true;
       return true;
     }
-    std::string out;
+    std::string out = bom ? kBom : "";
     for (const TLine &l : lines) {
       out += l.raw;
       out += "\r\n";
@@ -220,11 +225,20 @@ double TIniFile::ReadFloat(const std::string &section, const std::string &key, d
   return v ? StrToFloatDef(*v, def) : def;
 }
 
+namespace {
+// A value that reading would change (blanks at an end, or a pair of quotes
+// around it) is written inside one more pair of quotes.
+std::string StoredValue(const std::string &v) {
+  const bool quoted = v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+  return quoted || Trim(v) != v ? "\"" + v + "\"" : v;
+}
+}  // namespace
+
 bool TIniFile::WriteString(const std::string &section, const std::string &key, const std::string &value) {
   d->Sync();
   const std::string sec = Trim(OneLine(section));
   const std::string name = Trim(OneLine(key));
-  const std::string val = OneLine(value);
+  const std::string val = StoredValue(OneLine(value));
   auto &lines = d->lines;
   const std::size_t k = d->FindKey(sec, name);
   if (k != std::string::npos) {

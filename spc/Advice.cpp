@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <iterator>
-#include <vector>
+#include <string_view>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/numtext.h"
@@ -16,54 +17,51 @@ constexpr std::size_t kTextChars = 255;  // longest title, grade or advice
 constexpr std::size_t kCountChars = 19;  // longest count line
 
 // The first n characters (code points) of a UTF-8 text.
-std::string CutChars(const std::string &s, std::size_t n) {
+std::string CutChars(std::string_view s, std::size_t n) {
   std::size_t chars = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-      if (chars == n) return s.substr(0, i);
+      if (chars == n) return std::string(s.substr(0, i));
       ++chars;
     }
   }
-  return s;
+  return std::string(s);
 }
 
-// Lines ended by LF or CR LF.
-std::vector<std::string> SplitLines(const std::string &text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    lines.push_back(text.substr(start, stop - start));
-    start = end + 1;
-  }
-  return lines;
+// The line at p (ended by LF or CR LF, its end dropped); p moves past it.
+std::string_view NextLine(std::string_view text, std::size_t &p) {
+  std::size_t end = text.find('\n', p);
+  if (end == std::string_view::npos) end = text.size();
+  std::size_t stop = end;
+  if (stop > p && text[stop - 1] == '\r') --stop;
+  const std::string_view line = text.substr(p, stop - p);
+  p = end < text.size() ? end + 1 : end;
+  return line;
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; }
 
-bool IsBlankLine(const std::string &s) {
+bool IsBlankLine(std::string_view s) {
   for (char c : s)
     if (!IsBlank(c)) return false;
   return true;
 }
 
-void SkipBlanks(const std::string &s, std::size_t &p) {
+void SkipBlanks(std::string_view s, std::size_t &p) {
   while (p < s.size() && IsBlank(s[p])) ++p;
 }
 
-// One separator character after blanks.
-bool ReadSeparator(const std::string &s, std::size_t &p) {
+// One separator character (a whole code point) after blanks.
+bool ReadSeparator(std::string_view s, std::size_t &p) {
   SkipBlanks(s, p);
   if (p >= s.size()) return false;
   ++p;
+  while (p < s.size() && (static_cast<unsigned char>(s[p]) & 0xC0) == 0x80) ++p;
   return true;
 }
 
 // A float after blanks, in the C locale's form.
-bool ReadFloat(const std::string &s, std::size_t &p, float &v) {
+bool ReadFloat(std::string_view s, std::size_t &p, float &v) {
   SkipBlanks(s, p);
   std::size_t q = p;
   if (q < s.size() && s[q] == '+') ++q;
@@ -75,17 +73,19 @@ bool ReadFloat(const std::string &s, std::size_t &p, float &v) {
   return true;
 }
 
-// "[" lo "," hi "]" grade ":" advice. False for a row that cannot be read.
-bool ParseRow(const std::string &line, TValMsg &row) {
+// "[" lo "," hi "]" grade ":" advice. False for a row that cannot be read or
+// has an empty grade; texts only when row is given.
+bool ParseRow(std::string_view line, TValMsg *row) {
   std::size_t p = 0;
   float lo = 0, hi = 0;
   if (!ReadSeparator(line, p) || !ReadFloat(line, p, lo) || !ReadSeparator(line, p) ||
       !ReadFloat(line, p, hi) || !ReadSeparator(line, p))
     return false;
   const std::size_t colon = line.find(':', p);
-  if (colon == std::string::npos) return false;
-  row = TValMsg(lo, hi, TIDMsg{CutChars(line.substr(p, colon - p), kTextChars),
-                               CutChars(line.substr(colon + 1), kTextChars)});
+  if (colon == std::string_view::npos || colon == p) return false;
+  if (row)
+    *row = TValMsg(lo, hi, TIDMsg{CutChars(line.substr(p, colon - p), kTextChars),
+                                  CutChars(line.substr(colon + 1), kTextChars)});
   return true;
 }
 
@@ -134,23 +134,37 @@ bool TValTab::Load(std::istream &in) {
 }
 
 bool TValTab::LoadText(const std::string &bytes) {
-  const std::vector<std::string> lines = SplitLines(FileTextToUtf8(bytes));
+  std::string converted;
+  if (!IsValidUtf8(bytes)) converted = Cp950ToUtf8(bytes);
+  const std::string_view text = converted.empty() ? std::string_view(bytes) : converted;
   Clear();
-  Title = lines.empty() ? std::string() : CutChars(lines[0], kTextChars);
+  std::size_t p = 0;
+  Title = p < text.size() ? CutChars(NextLine(text, p), kTextChars) : std::string();
   long count = 0;
-  if (lines.size() > 1) {
-    count = std::strtol(lines[1].substr(0, kCountChars).c_str(), nullptr, 10);
+  if (p < text.size()) {
+    count = std::strtol(std::string(NextLine(text, p).substr(0, kCountChars)).c_str(), nullptr, 10);
     if (count < 0) count = 0;
   }
   // Exactly count rows, as far as the file holds them; blank lines between
-  // rows do not count.
-  std::size_t next = 2;
-  for (long k = 0; k < count; ++k) {
-    while (next < lines.size() && IsBlankLine(lines[next])) ++next;
-    if (next >= lines.size()) break;
+  // rows do not count. A first pass counts the rows kept, so that the table
+  // is sized once.
+  auto rows = [&](auto each) {
+    std::size_t q = p;
+    for (long k = 0; k < count; ++k) {
+      bool found = false;
+      std::string_view line;
+      while (!found && q < text.size()) found = !IsBlankLine(line = NextLine(text, q));
+      if (!found) break;
+      each(line);
+    }
+  };
+  int kept = 0;
+  rows([&](std::string_view line) { kept += ParseRow(line, nullptr) ? 1 : 0; });
+  Reserve(kept);
+  rows([&](std::string_view line) {
     TValMsg row;
-    if (ParseRow(lines[next++], row) && !row.Grade.empty()) Add(row);
-  }
+    if (ParseRow(line, &row)) AddMoved(std::move(row));
+  });
   return true;
 }
 

@@ -54,7 +54,8 @@ TConData::TConData() : Values1(2, 0, 2, 1), Values2(2, 0, 2, 1), Values3(2, 0, 2
 
 // ----------------------------------------------------------------- tests
 
-TSpcTest::TSpcTest() : TSpcTest(std::string(), TFeature(std::string(), 1.0f, 1.5f, 0.5f, 1)) {}
+TSpcTest::TSpcTest()
+    : TTests(0, 0, 50, 0), Counts(0, 0, 50, 0), Feature(std::string(), 1.0f, 1.5f, 0.5f, 1) {}
 
 TSpcTest::TSpcTest(const std::string &name, const TFeature &feature)
     : TTests(10, 0, 50, 0), Counts(10, 0, 50, 0), Name(name), Feature(feature) {}

@@ -51,6 +51,8 @@ public:
   virtual ~TFeature() = default;
   TFeature(const TFeature &) = default;
   TFeature &operator=(const TFeature &) = default;
+  TFeature(TFeature &&) = default;
+  TFeature &operator=(TFeature &&) = default;
 
   // 1 when Lower <= v <= Upper; a value that is not a number fails.
   virtual int IsPass(float v) const;
@@ -142,17 +144,22 @@ public:
 
   int Kind = 0;
   TValues Values1, Values2, Values3;
-  TFeature Feature;  // not stored in files
+  // No feature of its own: nothing reads one, and every test read from a
+  // file would pay for it.
 };
 
 // The values collected for one feature: the value list (the base) and the
 // count rows (Counts). Tests are equal when their names are equal.
 class TSpcTest : public TTests {
 public:
+  // An array element or a test about to be read: the value list and the
+  // count rows hold no block until something is added.
   TSpcTest();
   TSpcTest(const std::string &name, const TFeature &feature);
   TSpcTest(const TSpcTest &) = default;
   TSpcTest &operator=(const TSpcTest &) = default;
+  TSpcTest(TSpcTest &&) = default;
+  TSpcTest &operator=(TSpcTest &&) = default;
   ~TSpcTest() override = default;
 
   bool operator==(const TSpcTest &o) const { return Name == o.Name; }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <utility>
 
 #include "platform/files.h"
@@ -42,9 +44,24 @@ void TSpcOut::Float(double v) { Line(Format("%g", v)); }
 
 TSpcIn::TSpcIn(std::string bytes) : bytes_(std::move(bytes)) {
   utf8_ = IsValidUtf8(bytes_);
-  for (std::size_t i = 0; i < bytes_.size(); ++i)
-    if (bytes_[i] == '\n') lineEnds_.push_back(i);
+  linesLeft_ = static_cast<std::size_t>(std::count(bytes_.begin(), bytes_.end(), '\n'));
+  if (!bytes_.empty() && bytes_.back() != '\n') ++linesLeft_;
 }
+
+namespace {
+// The longest start of a CP950 text within n bytes that splits no two-byte
+// character.
+std::string CutCp950(const std::string &s, std::size_t n) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t w = c >= 0x81 && c <= 0xFE && i + 1 < s.size() ? 2 : 1;
+    if (i + w > n) break;
+    i += w;
+  }
+  return s.substr(0, i);
+}
+}  // namespace
 
 std::string TSpcIn::Line(std::size_t limit) {
   std::string s;
@@ -52,19 +69,14 @@ std::string TSpcIn::Line(std::size_t limit) {
     failed_ = true;
     return s;
   }
-  while (pos_ < bytes_.size()) {
-    const char c = bytes_[pos_];
-    if (c == '\n') {
-      ++pos_;
-      return s;
-    }
-    if (s.size() >= limit) break;
-    ++pos_;
-    if (c != '\r') s += c;
-  }
-  // At the limit: a line end right after it still belongs to this line.
-  while (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
-  if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+  std::size_t end = bytes_.find('\n', pos_);
+  if (end == std::string::npos) end = bytes_.size();
+  // A few bytes past the limit show whether a character is cut there.
+  for (std::size_t p = pos_; p < end && s.size() <= limit + 3; ++p)
+    if (bytes_[p] != '\r') s += bytes_[p];
+  if (s.size() > limit) s = utf8_ ? CutUtf8(s, limit) : CutCp950(s, limit);
+  pos_ = end < bytes_.size() ? end + 1 : end;
+  --linesLeft_;
   return s;
 }
 
@@ -86,19 +98,11 @@ float TSpcIn::Float(std::size_t limit) {
   return static_cast<float>(v);
 }
 
-std::size_t TSpcIn::LinesLeft() const {
-  const auto it = std::lower_bound(lineEnds_.begin(), lineEnds_.end(), pos_);
-  std::size_t n = static_cast<std::size_t>(lineEnds_.end() - it);
-  const std::size_t lastEnd = lineEnds_.empty() ? 0 : lineEnds_.back() + 1;
-  if (bytes_.size() > std::max(lastEnd, pos_)) ++n;  // a last line without LF
-  return n;
-}
-
 int TSpcIn::Count(std::size_t limit, int linesPerItem) {
   const int n = Int(limit);
   if (failed_ || n <= 0) return 0;
   if (static_cast<unsigned long long>(n) * static_cast<unsigned long long>(linesPerItem) >
-      LinesLeft()) {
+      linesLeft_) {
     failed_ = true;
     return 0;
   }
@@ -138,13 +142,13 @@ TSpcIn &Read(TSpcIn &in, TMyUser &u) {
   u.Detail2 = in.Text(256);
   u.Detail4 = in.Text(256);
   u.Detail3 = in.Text(256);
-  u.Rights.Clear();
   const int n = in.Count(20, kRightLines);
+  u.Rights.ReInitArr(n, u.Rights.GetBase(), u.Rights.GetStep(), 0);
   for (int i = 0; i < n && !in.Failed(); ++i) {
     TRight r("Test", 0);
     r.Bits = in.Int(80);
     r.Name = in.Text(80);
-    u.Rights.Add(r);
+    u.Rights.AddMoved(std::move(r));
   }
   return in;
 }
@@ -185,18 +189,17 @@ void WriteFloats(TSpcOut &out, const TValues &list) {
   for (int i = 0; i < list.GetCount(); ++i) out.Float(*list.At(i));
 }
 
+// The list emptied and sized to what the file holds.
 void ReadFloats(TSpcIn &in, TValues &list) {
-  list.Clear();
   const int n = in.Count(20, 1);
+  list.ReInitArr(n, list.GetBase(), list.GetStep(), 0);
   for (int i = 0; i < n && !in.Failed(); ++i) list.Add(in.Float(20));
 }
 
-// Room for n more items in an empty list, so that a long list is read in
-// one allocation.
+// Room for n more items, so that a long list is read in one allocation.
 template <class T>
 void Presize(TMapArr<T> &list, int n) {
-  if (list.GetCount() == 0 && n > list.GetSize())
-    list.ReInitArr(n, list.GetBase(), list.GetStep(), 0);
+  if (n > 0 && list.GetCount() <= INT_MAX - n) list.Reserve(list.GetCount() + n);
 }
 }
 
@@ -268,14 +271,14 @@ TSpcIn &Read(TSpcIn &in, TSpcTest &t) {
   for (int i = 0; i < n && !in.Failed(); ++i) {
     TTest v;
     Read(in, v);
-    t.Add(v);
+    t.AddMoved(std::move(v));
   }
   const int m = in.Count(256, kCountLines);
   Presize(t.Counts, m);
   for (int i = 0; i < m && !in.Failed(); ++i) {
     TCount c;
     Read(in, c);
-    t.AddCount(c);
+    t.Counts.AddMoved(std::move(c));
   }
   return in;
 }
@@ -300,14 +303,14 @@ TSpcIn &Read(TSpcIn &in, TSpcObj &o) {
   for (int i = 0; i < nf && !in.Failed(); ++i) {
     TFeature f;
     Read(in, f);
-    o.Features.Add(f);
+    o.Features.AddMoved(std::move(f));
   }
   const int nt = in.Count(256, kSpcTestLines);
   Presize(o.Tests, nt);
   for (int i = 0; i < nt && !in.Failed(); ++i) {
     TSpcTest t;
     Read(in, t);
-    o.Tests.Add(t);
+    o.Tests.AddMoved(std::move(t));
   }
   return in;
 }
@@ -319,12 +322,26 @@ TSpcIn &TMyUser::Read(TSpcIn &in, TMyUser &u) { return ::Read(in, u); }
 TSpcOut &TSpcObj::Write(TSpcOut &out, const TSpcObj &o) { return ::Write(out, o); }
 TSpcIn &TSpcObj::Read(TSpcIn &in, TSpcObj &o) { return ::Read(in, o); }
 
-void AppendSpcObj(TSpcObj &dst, const TSpcObj &src) {
-  dst.Name = src.Name;
-  dst.Note1 = src.Note1;
-  dst.Note2 = src.Note2;
-  for (int i = 0; i < src.Features.GetCount(); ++i) dst.Features.Add(*src.Features.At(i));
-  for (int i = 0; i < src.Tests.GetCount(); ++i) dst.Tests.Add(*src.Tests.At(i));
+namespace {
+// Moves the items of src to the end of dst (an empty dst takes the block).
+template <class T>
+void MoveItems(TMapArr<T> &dst, TMapArr<T> &src) {
+  if (dst.GetCount() == 0) {
+    dst = std::move(src);
+    return;
+  }
+  Presize(dst, src.GetCount());
+  for (int i = 0; i < src.GetCount(); ++i) dst.AddMoved(std::move(*src.At(i)));
+  src.Clear();
+}
+}  // namespace
+
+void AppendSpcObj(TSpcObj &dst, TSpcObj &&src) {
+  dst.Name = std::move(src.Name);
+  dst.Note1 = std::move(src.Note1);
+  dst.Note2 = std::move(src.Note2);
+  MoveItems(dst.Features, src.Features);
+  MoveItems(dst.Tests, src.Tests);
 }
 
 void ShowSpcFileError() { ShowErrorBox(LoadStr(9802), LoadStr(9800)); }
@@ -340,6 +357,18 @@ void WriteHead(TSpcOut &out, const TMyUser &creator, const TMyTime &first, const
 }
 
 // ---------------------------------------------------------------- program
+
+namespace {
+// A cycle length held plus one read still an int.
+bool SumFitsInt(int held, long long read) {
+  return read <= static_cast<long long>(INT_MAX) - held && read >= static_cast<long long>(INT_MIN) - held;
+}
+
+// An element position moved by a cycle length, as the code's 16 bits keep it.
+int ShiftedPosition(int position, int by) {
+  return static_cast<int>(static_cast<std::int16_t>(static_cast<long long>(position) + by));
+}
+}  // namespace
 
 void TSpcPrg::WriteCodes(TSpcOut &out) const {
   Write(out, SpcObj);
@@ -364,11 +393,14 @@ bool TSpcPrg::ReadCodes(TSpcIn &in) {
   const int k0 = GetCount();
   Read(in, SpcObj);
   const int c = CycleLength;
-  CycleLength += in.Int(256);
+  const long long length = std::strtoll(in.Line(256).c_str(), nullptr, 10);
+  if (!SumFitsInt(c, length)) in.Fail();
+  if (in.Failed()) return false;
+  CycleLength = static_cast<int>(c + length);
   const int n = in.Count(256, 1);
   for (int j = 0; j < n && !in.Failed(); ++j) {
     TSpcCode code(in.Int(80));
-    code.SetHigh(code.GetHigh() + c);
+    code.SetHigh(ShiftedPosition(code.GetHigh(), c));
     Add(code);
   }
   if (in.Failed()) return false;
@@ -424,12 +456,18 @@ int TSpcPrg::Open(const std::string &fileName) {
     return slDamaged;
   }
   const int c = CycleLength;
+  if (!SumFitsInt(c, file.CycleLength)) {
+    ShowSpcFileError();
+    return slDamaged;
+  }
   const int k0 = GetCount();
   CycleLength += file.CycleLength;
-  AppendSpcObj(SpcObj, file.SpcObj);
+  // The code features are attached by name below, not moved.
+  AppendSpcObj(SpcObj, std::move(file.SpcObj));
+  Presize(*this, file.GetCount());
   for (int j = 0; j < file.GetCount(); ++j) {
     TSpcCode code = *file.At(j);
-    code.SetHigh(code.GetHigh() + c);
+    code.SetHigh(ShiftedPosition(code.GetHigh(), c));
     Add(code);
     SpcObj.AttachCode(k0 + j, *file.SpcObj.CodeFeatures.At(j));
   }
@@ -557,15 +595,26 @@ int TSpcFile::Load(TSpcIn &in) {
     if (comma != std::string::npos) Number = static_cast<int>(std::strtol(line.c_str() + comma + 1, nullptr, 10));
   }
   EnsureSpcObj();
-  AppendSpcObj(*SpcObj, data);
+  AppendSpcObj(*SpcObj, std::move(data));
   SpcObj->GetTimeRange(FirstTime, LastTime);
   Loaded = 1;
   return slLoaded;
 }
 
 std::string GetCompany(TBnkFile *) {
-  std::string bytes;
-  if (!ReadFileBytes(HomeFile("company.txt"), bytes)) return std::string();
-  TSpcIn in(std::move(bytes));
-  return in.Text(80);
+  // Only the start of the first line is read: a few bytes past the limit
+  // show whether a character is cut there.
+  constexpr std::size_t kLimit = 80;
+  std::ifstream file(HomeFile("company.txt"), std::ios::binary);
+  if (!file) return std::string();
+  char head[kLimit + 4];
+  file.read(head, sizeof head);
+  std::string line(head, static_cast<std::size_t>(file.gcount()));
+  const std::size_t end = line.find('\n');
+  if (end != std::string::npos)
+    line.resize(end);
+  else if (line.size() == sizeof head)
+    line = CutUtf8(line, sizeof head - 1);  // no character cut at the end
+  TSpcIn in(std::move(line));
+  return in.Text(kLimit);
 }

@@ -3,7 +3,8 @@
 //
 // One item a line ended by CR LF; a list is its count line and then its items;
 // floats in the C locale's "%g"; texts in UTF-8 (CP950 accepted on reading).
-// A reader takes at most n bytes of a line (n per field) and drops CRs.
+// A reader takes at most n bytes of a line (n per field), cut before a
+// character that does not fit, drops the rest of a longer line and drops CRs.
 // Texts are written so that they read back as one field: line ends become
 // blanks and a text longer than its field's limit is cut at a character.
 #pragma once
@@ -49,8 +50,9 @@ class TSpcIn {
 public:
   explicit TSpcIn(std::string bytes);
 
-  // The next line, at most limit bytes (a longer line leaves its rest as the
-  // next line). Past the end of the file: "" and Failed() turns true.
+  // The next line, at most limit bytes ending on a whole character (the rest
+  // of a longer line is dropped). Past the end of the file: "" and Failed()
+  // turns true.
   std::string Line(std::size_t limit);
   // A text line converted to UTF-8.
   std::string Text(std::size_t limit);
@@ -67,13 +69,11 @@ public:
   bool AtEnd() const { return pos_ >= bytes_.size(); }
 
 private:
-  std::size_t LinesLeft() const;
-
   std::string bytes_;
   std::size_t pos_ = 0;
+  std::size_t linesLeft_ = 0;  // lines after pos_, the last one without LF included
   bool failed_ = false;
   bool utf8_ = true;
-  std::vector<std::size_t> lineEnds_;  // offsets of every LF
 };
 
 // Record writers and readers. A reader sets the reader's failure flag when
@@ -95,8 +95,9 @@ TSpcIn &Read(TSpcIn &in, TSpcTest &t);
 TSpcOut &Write(TSpcOut &out, const TSpcObj &o);
 TSpcIn &Read(TSpcIn &in, TSpcObj &o);
 
-// Appends the features and tests of src to dst and takes its three texts.
-void AppendSpcObj(TSpcObj &dst, const TSpcObj &src);
+// Moves the features and tests of src to the end of dst's and its three
+// texts into dst's; src is left without features and tests.
+void AppendSpcObj(TSpcObj &dst, TSpcObj &&src);
 
 // Shows the file-format error (9802 under 9800).
 void ShowSpcFileError();

@@ -1,5 +1,7 @@
 #include "spc/SpcUser.h"
 
+#include <utility>
+
 #include "platform/files.h"
 #include "spc/SpcFile.h"
 
@@ -40,14 +42,15 @@ int TMySystem::Load(const std::string &fileName) {
   const std::string name = in.Text(256);
   TUsers users(5, 0, 5, 0);
   const int n = in.Count(20, 6);
+  if (!users.Reserve(n)) return ulDamaged;
   for (int i = 0; i < n && !in.Failed(); ++i) {
     TMyUser u;
     Read(in, u);
-    users.Add(u);
+    users.AddMoved(std::move(u));
   }
   if (in.Failed()) return ulDamaged;
   SystemName = name;
-  Users = users;
+  Users = std::move(users);
   return ulLoaded;
 }
 

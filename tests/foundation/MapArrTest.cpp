@@ -208,3 +208,40 @@ TEST(MapArr, LongGrowthKeepsStepCapacityAndItems) {
   EXPECT_EQ(a.Delete(1), 49999);
   EXPECT_EQ(*a.At(1), 3);
 }
+
+// Moving hands the block over; an array of no capacity holds no block until
+// the first Add; a reserved block takes as many items as it was asked for
+// whatever the step, without a further block, and grows past them.
+TEST(MapArr, MoveReserveAndNoBlockForNoItems) {
+  TMapArr<Named> a(2, 0, 2, 0);
+  a.Add(Named{"one", 1});
+  a.Add(Named{"two", 2});
+  a.At(1)->nested.Add(5.0f);
+  const Named *block = a.GetItems();
+  TMapArr<Named> b(std::move(a));
+  EXPECT_EQ(b.GetItems(), block);
+  EXPECT_EQ(b.GetCount(), 2);
+  EXPECT_EQ(a.GetCount(), 0);
+  EXPECT_EQ(a.Add(Named{"again", 3}), 1);  // a moved-from array grows again
+  a = std::move(b);
+  EXPECT_EQ(a.GetCount(), 2);
+  EXPECT_EQ(a.At(1)->nested.GetCount(), 1);
+
+  TMapArr<int> none(0, 0, 50, 0);
+  EXPECT_EQ(none.GetItems(), nullptr);
+  EXPECT_EQ(none.Add(4), 1);
+  EXPECT_EQ(none.GetSize(), 50);
+
+  for (int n : {1, 7, 1001}) {
+    TMapArr<int> r(2, 0, 2, 0);
+    r.Add(-1);
+    ASSERT_TRUE(r.Reserve(n + 1));
+    const int *reserved = r.GetItems();
+    for (int i = 0; i < n; ++i) ASSERT_EQ(r.Add(i), i + 2);
+    EXPECT_EQ(r.GetItems(), reserved) << n;  // the odd count fits the block
+    EXPECT_EQ(r.Add(n), n + 2);
+    EXPECT_EQ(*r.At(n + 1), n);
+    EXPECT_EQ(*r.At(0), -1);
+    EXPECT_GE(r.GetSize(), r.GetCount());
+  }
+}

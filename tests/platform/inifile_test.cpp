@@ -164,10 +164,22 @@ TEST_F(IniTest, Cp950FileReadsAsUtf8AndIsWrittenBackAsUtf8) {
   EXPECT_EQ(dir.read("ORBISK.INI"), "[Desktop]\r\nVerdict=合格\r\nError=錯誤\r\nCompany=公司\r\n");
 }
 
-TEST_F(IniTest, UtfBomIsSkipped) {
+// One BOM is skipped, and a written file keeps it: a second one still
+// belongs to the first line, which thus stays no section line.
+TEST_F(IniTest, UtfBomIsSkippedAndKept) {
   dir.write("ORBISK.INI", "\xEF\xBB\xBF[A]\r\nK=1\r\n");
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadInteger("A", "K", 0), 1);
+  ASSERT_TRUE(ini.WriteInteger("A", "N", 2));
+  EXPECT_EQ(dir.read("ORBISK.INI"), "\xEF\xBB\xBF[A]\r\nK=1\r\nN=2\r\n");
+
+  dir.write("ORBISK.INI", "\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\nK=1\r\n");
+  TIniFile twice(path);
+  EXPECT_EQ(twice.ReadInteger("A", "K", 0), 0);
+  ASSERT_TRUE(twice.WriteInteger("B", "N", 2));
+  TIniFile again(path);
+  EXPECT_EQ(again.ReadInteger("A", "K", 0), 0);
+  EXPECT_EQ(again.ReadInteger("B", "N", 0), 2);
 }
 
 TEST_F(IniTest, LineBreaksInValuesCannotMakeNewKeys) {
@@ -214,6 +226,24 @@ TEST_F(IniTest, LoneCrInAValueReadsAsItIsWritten) {
   TIniFile again(path);
   EXPECT_EQ(again.ReadString("S", "K", ""), value);
   EXPECT_EQ(again.ReadInteger("S", "N", 0), 1);
+}
+
+// Values that reading would change (a pair of quotes around them, blanks at
+// an end) are written so that they read back as they were; others are
+// written as they stand.
+TEST_F(IniTest, QuotedAndBlankEndedValuesReadBackAsWritten) {
+  dir.write("ORBISK.INI", "[S]\r\nK='''a='''\r\n");
+  TIniFile ini(path);
+  const std::string read = ini.ReadString("S", "K", "");
+  EXPECT_EQ(read, "''a=''");
+  for (const std::string &v : {read, std::string("\"q\""), std::string(" a "), std::string("'"),
+                               std::string("\"x'"), std::string("  ")}) {
+    ASSERT_TRUE(ini.WriteString("S", "K", v));
+    TIniFile again(path);
+    EXPECT_EQ(again.ReadString("S", "K", ""), v);
+  }
+  ASSERT_TRUE(ini.WriteString("S", "K", "plain 'text'"));
+  EXPECT_EQ(dir.read("ORBISK.INI"), "[S]\r\nK=plain 'text'\r\n");
 }
 
 TEST_F(IniTest, EraseSectionAndDeleteKey) {

@@ -130,6 +130,15 @@ TEST_F(AdviceTest, BadRowsAreDroppedAndTheOthersKept) {
   EXPECT_EQ(cp.Lookup(0.75f).Advice, "half:to one");
   EXPECT_EQ(cp.Lookup(0.5f).Grade, "ok");
   EXPECT_EQ(cp.Lookup(0.0f).Advice, "below half");
+
+  // A separator is one character, whatever its length in bytes: here "é"
+  // closes the range and the grade begins with the bracket.
+  home.write("Ca.txt", "t\n3\n[0,1é]A:x\n«2、3»B:y\n[4,5]:\n");
+  TCaHlp ca;
+  ASSERT_EQ(ca.GetCount(), 2);
+  EXPECT_EQ(ca.Lookup(0.5f).Grade, "]A");
+  EXPECT_EQ(ca.Lookup(0.5f).Advice, "x");
+  EXPECT_EQ(ca.Lookup(2.5f).Grade, "B");
 }
 
 TEST_F(AdviceTest, EmptyFileCountsAndEncodings) {

@@ -315,11 +315,10 @@ TEST_F(SpcFiles, LongTextsAndLineEndsReadBackAsOneField) {
 }
 
 TEST_F(SpcFiles, ReadsLinesByTheirLimitsAndBig5Texts) {
-  // A line longer than its limit leaves its rest as the next line; a line of
+  // A line longer than its limit is cut and its rest dropped; a line of
   // exactly the limit is one line; CRs are dropped.
   TSpcIn in("abcdef\r\nxyz\r\n12x\r\n\r\n-7\r\n0.25\r\nlast");
   EXPECT_EQ(in.Line(4), "abcd");
-  EXPECT_EQ(in.Line(4), "ef");
   EXPECT_EQ(in.Line(3), "xyz");
   EXPECT_EQ(in.Int(20), 12);
   EXPECT_EQ(in.Int(20), 0);
@@ -341,6 +340,81 @@ TEST_F(SpcFiles, ReadsLinesByTheirLimitsAndBig5Texts) {
   EXPECT_EQ(f.Unit, "公釐");
   EXPECT_FLOAT_EQ(f.Upper, 10.1f);
   EXPECT_EQ(f.Decimals, 2);
+}
+
+// A field is one line: a longer one is cut before the character that does
+// not fit, and the fields after it stay in their places.
+TEST_F(SpcFiles, LongFieldLinesAreCutAtACharacterAndTheRestDropped) {
+  std::string utf8;
+  for (int i = 0; i < 86; ++i) utf8 += "特";  // 258 bytes
+  std::string big5 = "a", chars127;
+  for (int i = 0; i < 128; ++i) big5 += Utf8ToCp950("特");  // 257 bytes, byte 256 ends a character
+  for (int i = 0; i < 127; ++i) chars127 += "特";
+  struct Case {
+    const char *what;
+    std::string name;
+    std::string want;
+  };
+  for (const Case &c : std::vector<Case>{
+           {"UTF-8", utf8, utf8.substr(0, 255)},
+           {"CP950", big5, "a" + chars127},
+       }) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> l = Head();
+    for (const char *s : {"Veltrix程式", "data", "", "", "1"}) l.push_back(s);
+    l.push_back(c.name);
+    for (const char *s : {"10", "10.1", "9.9", "1", "mm", "3", "", "", "", "n4", "0", "1", "1", "65536"})
+      l.push_back(s);
+    dir.write("long.spr", Join(l));
+    TSpcPrg p;
+    ASSERT_EQ(p.Open(dir.file("long.spr")), slLoaded);
+    ASSERT_EQ(p.SpcObj.Features.GetCount(), 1);
+    const TFeature &f = *p.SpcObj.Features.At(0);
+    EXPECT_EQ(f.Name, c.want);
+    EXPECT_FLOAT_EQ(f.Nominal, 10);
+    EXPECT_EQ(f.Unit, "mm");
+    EXPECT_EQ(f.Note4, "n4");
+    EXPECT_EQ(p.CycleLength, 1);
+    ASSERT_EQ(p.GetCount(), 1);
+    EXPECT_EQ(p.GetCode(0), 65536);
+    // What is saved again is UTF-8 and reads back the same (as far as the
+    // field's bytes hold it in UTF-8).
+    ASSERT_EQ(p.SaveAs(dir.file("again.spr")), 1);
+    EXPECT_TRUE(IsValidUtf8(dir.read("again.spr")));
+    TSpcPrg q;
+    ASSERT_EQ(q.Open(dir.file("again.spr")), slLoaded);
+    EXPECT_EQ(q.SpcObj.Features.At(0)->Name, CutUtf8(c.want, 256));
+  }
+}
+
+// A cycle length that, read or added to the one held, leaves the range of an
+// int is damage: the program stays as it was.
+TEST_F(SpcFiles, CycleLengthBeyondAnIntIsRefused) {
+  const std::string file = std::string(kSpcSignature) + "\n" + std::string(5 + 1 + 12 + 1 + 5, '\n') +
+                           "6666666666\n\n";
+  ASSERT_EQ(file.size(), 61u);
+  dir.write("cycle.spr", file);
+  TSpcPrg empty;
+  EXPECT_EQ(empty.Open(dir.file("cycle.spr")), slDamaged);
+  EXPECT_EQ(empty.CycleLength, 0);
+  for (int held : {3, -3}) {
+    TSpcPrg p = SampleProgram();
+    p.CycleLength = held;
+    host.ClearRecord();
+    EXPECT_EQ(p.Open(dir.file("cycle.spr")), slDamaged) << held;
+    EXPECT_EQ(p.CycleLength, held);
+    EXPECT_EQ(p.GetCount(), 2);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, LoadStr(9802));
+  }
+  // Within an int after the sum it is taken, read alone or added.
+  const std::string fits = std::string(kSpcSignature) + "\n" + std::string(24, '\n') + "2147483644\n0\n";
+  dir.write("fits.spr", fits);
+  TSpcPrg p = SampleProgram();
+  ASSERT_EQ(p.Open(dir.file("fits.spr")), slLoaded);
+  EXPECT_EQ(p.CycleLength, 2147483647);
+  EXPECT_EQ(p.Open(dir.file("fits.spr")), slDamaged);
+  EXPECT_EQ(p.CycleLength, 2147483647);
 }
 
 TEST_F(SpcFiles, FloatsAreWrittenInTheCLocale) {
@@ -441,6 +515,18 @@ TEST_F(SpcFiles, CompanyNameFromTheHomeFolder) {
   EXPECT_EQ(doc.GetCompany(), std::string(80, 'c'));
   dir.write("company.txt", Utf8ToCp950("光學量測") + "\r\n");
   EXPECT_EQ(GetCompany(), "光學量測");
+  // A longer first line is cut before the character that does not fit, in
+  // either encoding; only that line counts.
+  std::string name;
+  for (int i = 0; i < 27; ++i) name += "光";  // 81 bytes
+  dir.write("company.txt", name + "\r\nsecond\r\n");
+  EXPECT_EQ(GetCompany(), name.substr(0, 78));
+  dir.write("company.txt", name + name);
+  EXPECT_EQ(GetCompany(), name.substr(0, 78));
+  dir.write("company.txt", "c" + Utf8ToCp950(name + name));  // byte 80 ends a character
+  EXPECT_EQ(GetCompany(), "c" + (name + name).substr(0, 3 * 39));
+  dir.write("company.txt", "short\n" + std::string(1 << 20, 'x'));
+  EXPECT_EQ(GetCompany(), "short");
 }
 
 TEST_F(SpcFiles, UserRecords) {
