@@ -462,11 +462,17 @@ TEST_F(ChartComponent, NoLabelLosesACharacter) {
         if (ink.isNull()) continue;
         // Whole inside the picture, and on its own side of the reference point.
         EXPECT_TRUE(QRect(0, 0, 611, 320).contains(ink)) << name << ": " << t.text;
-        if ((t.align & TA_CENTER) == TA_RIGHT) EXPECT_LE(ink.right(), t.x) << name << ": " << t.text;
-        if ((t.align & TA_CENTER) == TA_LEFT) EXPECT_GE(ink.left(), t.x - 1) << name << ": " << t.text;
+        if ((t.align & TA_CENTER) == TA_RIGHT) {
+          EXPECT_LE(ink.right(), t.x) << name << ": " << t.text;
+        }
+        if ((t.align & TA_CENTER) == TA_LEFT) {
+          EXPECT_GE(ink.left(), t.x - 1) << name << ": " << t.text;
+        }
         if (t.text.rfind("UCL(", 0) == 0 || t.text.rfind("LCL(", 0) == 0) ++limitLabels;
       }
-      if (kind != PoLaChart) EXPECT_GE(limitLabels, 2) << name;
+      if (kind != PoLaChart) {
+        EXPECT_GE(limitLabels, 2) << name;
+      }
     }
   }
 }

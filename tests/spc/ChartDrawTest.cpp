@@ -379,7 +379,9 @@ TEST_F(ChartDraw, AttributePointsBeyondTheWindowStayOnTheFrame) {
     for (const auto &call : c.canvas.Of(op))
       for (std::size_t k = 1; k < call.args.size(); k += 2) {
         EXPECT_GE(call.args[k], top) << op;
-        if (call.pen.Color != clBlack) EXPECT_LE(call.args[k], bottom) << op;
+        if (call.pen.Color != clBlack) {
+          EXPECT_LE(call.args[k], bottom) << op;
+        }
       }
   // The two points outside: red arrow heads with their tips on the edges,
   // reached by red lines; the others keep their round markers.

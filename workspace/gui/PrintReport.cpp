@@ -80,7 +80,7 @@ bool PrintMeasurement(QWidget *owner, QPrinter &printer, TMyFile &header, TSolid
   QPainter painter;
   if (!painter.begin(&printer)) {
     const QString name = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-    ShowMessage(LoadMessage(9896, {StdStr(name)}));
+    ShowMessage(LoadMessage(9886, {StdStr(name)}));
     return false;
   }
   TQtCanvas canvas(painter);
