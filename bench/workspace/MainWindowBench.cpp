@@ -24,15 +24,12 @@
 #include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/document/SolidObjVcl.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 QApplication &App() {
-  static int argc = 1;
-  static char name[] = "workspace_main_window_bench";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("workspace_main_window_bench");
 }
 
 // A home folder with ORBISK.INI, ORBISK.mea of n points and ORBISK.scn of

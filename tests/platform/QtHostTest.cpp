@@ -12,16 +12,12 @@
 #include "foundation/Progress.h"
 #include "machine/Com.h"
 #include "tests/support/QtPumpHost.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 QApplication &App() {
-  static int argc = 1;
-  static char name[] = "qthost_tests";
-  static char *argv[] = {name, nullptr};
-  // Never destroyed: Qt's input devices must not outlive it at exit.
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("qthost_tests");
 }
 
 void PostKey(QObject *to, int key, const QString &text = QString()) {

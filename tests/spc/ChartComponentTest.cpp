@@ -27,16 +27,12 @@
 #include "spc/gui/CounterChartVCL.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/spc/AdviceHome.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 QApplication &App() {
-  static int argc = 1;
-  static char name[] = "spc_chart_component_test";
-  static char *argv[] = {name, nullptr};
-  // Never destroyed: Qt keeps its font and GL caches until the process ends.
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("spc_chart_component_test");
 }
 
 std::string ArtefactPath(const std::string &name) {

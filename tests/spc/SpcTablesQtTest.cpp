@@ -12,16 +12,12 @@
 #include "spc/gui/SpcTables.h"
 #include "tests/spc/ChartDataFixture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 QApplication &App() {
-  static int argc = 1;
-  static char name[] = "spc_tables_qt_test";
-  static char *argv[] = {name, nullptr};
-  // Never destroyed: Qt keeps its font and GL caches until the process ends.
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("spc_tables_qt_test");
 }
 
 class SpcTablesQt : public ::testing::Test {

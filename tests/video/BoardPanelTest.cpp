@@ -16,7 +16,7 @@
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/boards/BoardSim.h"
-#include "tests/video/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "video/Videoproc.h"
 #include "video/boards/IV400.h"
 #include "video/boards/PV100Card.h"

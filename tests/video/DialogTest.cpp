@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "tests/support/RecorderHost.h"
-#include "tests/video/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "tests/video/SimVideo.h"
 #include "video/VideoCap.h"
 #include "video/VideoFactory.h"

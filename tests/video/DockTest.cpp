@@ -21,26 +21,13 @@
 #include "video/Videoproc.h"
 #include "video/gui/VideoDock.h"
 #include "video/gui/VideoVCL.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 QApplication &App() {
-  static int argc = 1;
-  static char name[] = "video_dock_tests";
-  static char *argv[] = {name, nullptr};
-  if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("video_dock_tests", true);
 }
-
-bool RunUntil(const std::function<bool()> &done, int ms = 3000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
-void RunFor(int ms) { RunUntil([] { return false; }, ms); }
 
 QString Artifacts() {
   const char *env = std::getenv("ORBISK_ARTIFACTS");

@@ -7,7 +7,7 @@
 #include "platform/inifile.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/TempDir.h"
-#include "tests/video/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "tests/video/SimVideo.h"
 #include "video/VideoCap.h"
 #include "video/VideoFactory.h"

@@ -28,13 +28,10 @@
 #include "tests/support/machine/CounterSim.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "workspace/document/SolidObjVcl.h"
+#include "tests/support/QtApp.h"
 
 inline QApplication &MainWindowApp() {
-  static int argc = 1;
-  static char name[] = "main_window_tests";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("main_window_tests");
 }
 
 class TMainWindowFixture : public ::testing::Test {

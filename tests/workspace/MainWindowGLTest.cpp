@@ -22,16 +22,12 @@
 #include "workspace/gui/MapImgDocVCL.h"
 #include "workspace/gui/OpenGLObj.h"
 #include "workspace/document/SolidObjVcl.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 QApplication &App() {
-  static int argc = 1;
-  static char name[] = "workspace_main_window_gl_tests";
-  static char *argv[] = {name, nullptr};
-  if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("workspace_main_window_gl_tests", true);
 }
 
 void Pump(int ms) {

@@ -31,15 +31,12 @@
 #include "workspace/gui/ImgTabVcl.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/document/SolidObjVcl.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 QApplication &App() {
-  static int argc = 1;
-  static char name[] = "workspace_controller_tests";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("workspace_controller_tests");
 }
 
 class Controller : public ::testing::Test {

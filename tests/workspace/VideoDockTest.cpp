@@ -33,16 +33,12 @@
 #include "video/gui/VideoSetupDlg.h"
 #include "video/gui/VideoVCL.h"
 #include "workspace/gui/DataToolDlg.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 QApplication &App() {
-  static int argc = 1;
-  static char name[] = "main_window_video_dock_tests";
-  static char *argv[] = {name, nullptr};
-  if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("main_window_video_dock_tests", true);
 }
 
 bool PumpUntil(const std::function<bool()> &done, int ms = 4000) {

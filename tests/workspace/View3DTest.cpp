@@ -22,18 +22,13 @@
 #include "tests/support/TempDir.h"
 #include "workspace/gui/OpenGLObj.h"
 #include "workspace/document/SolidObjVcl.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 // QOpenGLWidget needs a real window system: the X server of xvfb-run.
 QApplication &App() {
-  if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
-  static int argc = 1;
-  static char name[] = "view3d_tests";
-  static char *argv[] = {name, nullptr};
-  // Never destroyed: Qt keeps its font and GL caches until the process ends.
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("view3d_tests", true);
 }
 
 void Line(TSolidObj &doc, TPoint3D a, TPoint3D b) {

@@ -28,14 +28,10 @@
 #include "tests/machine/MachineReset.h"
 #include "tests/support/RecorderHost.h"
 #include "tests/support/machine/FakeSerialPort.h"
+#include "tests/support/QtApp.h"
 
 inline QApplication &DialogApp() {
-  static int argc = 1;
-  static char name[] = "machine_dialog_tests";
-  static char *argv[] = {name, nullptr};
-  // Never destroyed: the application outlives every static of the tests.
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("machine_dialog_tests");
 }
 
 // Folder of the pictures: $ORBISK_ARTIFACTS, else artifacts/ beside the test.

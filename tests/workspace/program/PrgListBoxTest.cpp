@@ -7,7 +7,7 @@
 #include "platform/qt/QtText.h"
 #include "platform/strtable.h"
 #include "tests/support/TempDir.h"
-#include "tests/video/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "tests/workspace/program/ProgramFixture.h"
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"

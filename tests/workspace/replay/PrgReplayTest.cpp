@@ -24,15 +24,12 @@
 #include "workspace/gui/PrgListBox.h"
 #include "workspace/gui/PrgVcl.h"
 #include "workspace/document/SolidObjVcl.h"
+#include "tests/support/QtApp.h"
 
 namespace {
 
 QApplication &App() {
-  static int argc = 1;
-  static char name[] = "prg_replay_tests";
-  static char *argv[] = {name, nullptr};
-  static QApplication *app = new QApplication(argc, argv);
-  return *app;
+  return TestApplication("prg_replay_tests");
 }
 
 TPrgCode Step(std::initializer_list<TCode> items, int least = 0) {

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "tests/video/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "workspace/gui/BSLed.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/support/RecorderHost.h"
-#include "tests/video/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "workspace/gui/TedIdleControl.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "tests/support/RecorderHost.h"
-#include "tests/video/QtApp.h"
+#include "tests/support/QtApp.h"
 #include "workspace/gui/TrayComp.h"
 
 namespace {
