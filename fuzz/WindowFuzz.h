@@ -20,7 +20,7 @@
 #include "video/ImgDoc.h"
 #include "workspace/gui/ImgVcl.h"
 #include "workspace/gui/PrgListBox.h"
-#include "workspace/gui/SolidObjVcl.h"
+#include "workspace/document/SolidObjVcl.h"
 
 // The font cache that Qt's font set-up keeps for the process is no leak of
 // ours.
