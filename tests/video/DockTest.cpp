@@ -22,6 +22,7 @@
 #include "video/gui/VideoDock.h"
 #include "video/gui/VideoVCL.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/WindowDrag.h"
 
 namespace {
 
@@ -45,17 +46,6 @@ int BarColumn(TVideoVCL &panel) {
   return -1;
 }
 
-// A left-button drag through the window system: pressed at from in window w
-// (with mods), moved in steps and released at to (both in w's coordinates).
-void Drag(QWindow *w, QPoint from, QPoint to, Qt::KeyboardModifiers mods) {
-  QTest::mousePress(w, Qt::LeftButton, mods, from);
-  for (int i = 1; i <= 4; ++i) {
-    QTest::mouseMove(w, from + (to - from) * i / 4);
-    QApplication::processEvents();
-  }
-  QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-  QApplication::processEvents();
-}
 
 class Dock : public ::testing::Test {
 protected:

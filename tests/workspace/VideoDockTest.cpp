@@ -34,6 +34,7 @@
 #include "video/gui/VideoVCL.h"
 #include "workspace/gui/DataToolDlg.h"
 #include "tests/support/QtApp.h"
+#include "tests/support/WindowDrag.h"
 
 namespace {
 
@@ -67,16 +68,6 @@ bool Runs(TVideoVCL *v) {
   }, 4000);
 }
 
-// A left-button drag through the window system, pressed with mods.
-void Drag(QWindow *w, QPoint from, QPoint to, Qt::KeyboardModifiers mods) {
-  QTest::mousePress(w, Qt::LeftButton, mods, from);
-  for (int i = 1; i <= 4; ++i) {
-    QTest::mouseMove(w, from + (to - from) * i / 4);
-    QApplication::processEvents();
-  }
-  QTest::mouseRelease(w, Qt::LeftButton, {}, to);
-  QApplication::processEvents();
-}
 
 }  // namespace
 
