@@ -9,7 +9,8 @@
 
 #include "video/gui/VideoVCL.h"
 
-TVideoDock::TVideoDock(TVideoVCL *panel, QScrollArea *host) : QObject(host), panel_(panel), host_(host) {
+TVideoDock::TVideoDock(TVideoVCL *panel, QScrollArea *host)
+    : QObject(host), panel_(panel), panelObject_(panel), host_(host) {
   panel->installEventFilter(this);
   connect(panel, &TVideoVCL::StartDock, this, &TVideoDock::Arm);
 }
@@ -81,7 +82,8 @@ bool TVideoDock::eventFilter(QObject *watched, QEvent *event) {
     Dock();
     return false;
   }
-  if (watched != panel_) return false;
+  // By address: the panel may be half destroyed (a plain QWidget) here.
+  if (watched != panelObject_) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto *e = static_cast<QMouseEvent *>(event);

@@ -45,6 +45,8 @@ private:
   bool OverHost(const QPoint &pointer) const;
 
   QPointer<TVideoVCL> panel_;
+  // The panel as the events name it, only ever compared.
+  const QObject *panelObject_;
   QPointer<QScrollArea> host_;
   QPointer<QWidget> float_;
   QRubberBand *frame_ = nullptr;
