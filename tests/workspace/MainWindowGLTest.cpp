@@ -39,16 +39,35 @@ void Pump(int ms) {
   }
 }
 
-TEST(MainWindow3D, TheDirectionButtonsTurnTheViewOfThe3DPage) {
-  App();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no X display";
-  QOpenGLContext probe;
-  if (!probe.create()) GTEST_SKIP() << "no OpenGL here";
+// The main window on an X display with OpenGL, in an empty home folder.
+class MainWindow3D : public ::testing::Test {
+protected:
+  void SetUp() override {
+    App();
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no X display";
+    QOpenGLContext probe;
+    if (!probe.create()) GTEST_SKIP() << "no OpenGL here";
+    setenv("ORBISK_HOME", home.path().c_str(), 1);
+    SetHost(&host);
+    SetSoundEcho(0);
+  }
+  void TearDown() override {
+    SetHost(nullptr);
+    unsetenv("ORBISK_HOME");
+  }
+  // A picture of the window among the test's artifacts.
+  static void Keep(QWidget &w, const char *name) {
+    const char *env = std::getenv("ORBISK_ARTIFACTS");
+    const QString dir = env && *env ? QString::fromUtf8(env) : QStringLiteral(ORBISK_TEST_OUTPUT_DIR);
+    QDir().mkpath(dir);
+    EXPECT_TRUE(w.grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")));
+  }
+
   TTempDir home;
-  setenv("ORBISK_HOME", home.path().c_str(), 1);
   TRecorderHost host;
-  SetHost(&host);
-  SetSoundEcho(0);
+};
+
+TEST_F(MainWindow3D, TheDirectionButtonsTurnTheViewOfThe3DPage) {
   {
     TDataToolDlg w;
     w.resize(1280, 800);
@@ -70,27 +89,14 @@ TEST(MainWindow3D, TheDirectionButtonsTurnTheViewOfThe3DPage) {
     w.Button("ToolButton15")->click();
     EXPECT_EQ(static_cast<int>(w.OpenGLObj1->glFigKind()), 14);
     Pump(200);
-    const char *env = std::getenv("ORBISK_ARTIFACTS");
-    const QString dir = env && *env ? QString::fromUtf8(env) : QStringLiteral(ORBISK_TEST_OUTPUT_DIR);
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/main_window_3d.png")));
+    Keep(w, "main_window_3d");
   }
-  SetHost(nullptr);
-  unsetenv("ORBISK_HOME");
 }
 
 // What the operator sees on the 3D page: the view fills the page above the
 // direction bar, and all eighteen buttons show on the bar itself, none
 // behind its extension.
-TEST(MainWindow3D, TheViewFillsThePageAndAllDirectionButtonsShow) {
-  App();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "no X display";
-  QOpenGLContext probe;
-  if (!probe.create()) GTEST_SKIP() << "no OpenGL here";
-  TTempDir home;
-  setenv("ORBISK_HOME", home.path().c_str(), 1);
-  TRecorderHost host;
-  SetHost(&host);
+TEST_F(MainWindow3D, TheViewFillsThePageAndAllDirectionButtonsShow) {
   {
     TDataToolDlg w;
     w.resize(1280, 800);
@@ -116,13 +122,8 @@ TEST(MainWindow3D, TheViewFillsThePageAndAllDirectionButtonsShow) {
     }
     for (QToolButton *ext : w.ToolBar3->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
       EXPECT_FALSE(ext->isVisible());
-    const char *env = std::getenv("ORBISK_ARTIFACTS");
-    const QString dir = env && *env ? QString::fromUtf8(env) : QStringLiteral(ORBISK_TEST_OUTPUT_DIR);
-    QDir().mkpath(dir);
-    EXPECT_TRUE(w.grab().save(dir + QStringLiteral("/main_window_3d_page.png")));
+    Keep(w, "main_window_3d_page");
   }
-  SetHost(nullptr);
-  unsetenv("ORBISK_HOME");
 }
 
 }  // namespace
